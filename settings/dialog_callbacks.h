@@ -1,0 +1,10 @@
+#pragma once
+// The main dialog's callbacks. Each finds the CfrmMain instance through the dialog's
+// "CfrmMain->this" attribute and returns IUP_DEFAULT.
+struct Ihandle;
+
+int OnNextEnabled(Ihandle* self);
+int OnNextDisabled(Ihandle* self);
+int OnExit(Ihandle* self);
+int OnSaveAndExit(Ihandle* self);
+int OnSaveAndReboot(Ihandle* self);
