@@ -1,7 +1,7 @@
 #pragma once
 // The main dialog's callbacks. Each finds the CfrmMain instance through the dialog's
 // "CfrmMain->this" attribute and returns IUP_DEFAULT.
-struct Ihandle;
+typedef struct Ihandle_ Ihandle;
 
 int OnNextEnabled(Ihandle* self);
 int OnNextDisabled(Ihandle* self);
