@@ -1,0 +1,83 @@
+// Texts and the dialog font.
+#include "text.h"
+
+#include <algorithm>
+
+namespace iup {
+namespace {
+
+HFONT g_font = nullptr;
+
+std::wstring WithoutMnemonics(const std::wstring& text) {
+    std::wstring plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) ++i;
+        plain.push_back(text[i]);
+    }
+    return plain;
+}
+
+}  // namespace
+
+std::wstring ToWide(const char* text) {
+    if (!text || !*text) return {};
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
+    if (length > 1) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+    return wide;
+}
+
+void CreateDialogFont() {
+    if (g_font) return;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        g_font = CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    if (!g_font) {
+        HDC screen = GetDC(nullptr);
+        int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+        g_font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, L"Segoe UI");
+    }
+}
+
+void DeleteDialogFont() {
+    if (g_font) DeleteObject(g_font);
+    g_font = nullptr;
+}
+
+HFONT DialogFont() {
+    if (!g_font) CreateDialogFont();
+    return g_font;
+}
+
+SIZE MeasureText(const char* text, bool stripMnemonics) {
+    std::wstring wide = ToWide(text);
+    if (stripMnemonics) wide = WithoutMnemonics(wide);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, DialogFont());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE size{0, 0};
+    int lines = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t end = wide.find(L'\n', start);
+        std::wstring line = wide.substr(start, end == std::wstring::npos ? end : end - start);
+        SIZE extent{0, 0};
+        if (!line.empty()) GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+        size.cx = std::max(size.cx, extent.cx);
+        ++lines;
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    size.cy = metrics.tmHeight * lines;
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+}  // namespace iup

@@ -1,0 +1,20 @@
+#pragma once
+// Texts and the dialog font: conversions for the wide Win32 calls, and text measurement.
+#include <windows.h>
+
+#include <string>
+
+namespace iup {
+
+std::wstring ToWide(const char* text);  // NULL gives an empty text
+
+// The font every element uses: the system's message font.
+void CreateDialogFont();
+void DeleteDialogFont();
+HFONT DialogFont();
+
+// Widest line by the height of one line times the number of lines; an empty text counts as
+// one line. With stripMnemonics "&x" measures as "x" and "&&" as "&".
+SIZE MeasureText(const char* text, bool stripMnemonics);
+
+}  // namespace iup
