@@ -3,7 +3,8 @@
 #include <wbemidl.h>
 #include <cstdint>
 
-struct Ihandle;
+typedef struct Ihandle_ Ihandle;
+struct ToolResult;
 
 // The settings program's one main object: it owns the dialog's handles, the filter state, the WMI
 // connection, the build number, the registry value and the supported-build flag. The dialog keeps
@@ -17,7 +18,7 @@ public:
 
     void QueryFilterState();
     void BuildDialog();
-    void SaveState();
+    ToolResult SaveState();  // tells the callbacks whether uwfmgr.exe applied the choice
 
     Ihandle* dialog = nullptr;
     Ihandle* currentStateLabel = nullptr;

@@ -1,0 +1,128 @@
+// Galvane's two save buttons, end to end: the real program on a supported build runs the
+// uwfmgr.exe stand-in of the prefix, writes "ReadOnly" back, and tells the user the truth about
+// the tool's result. The restart is never answered Yes here: under Wine it would end the session.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e_support.h"
+
+namespace {
+
+std::wstring TempFile(const wchar_t* prefix) {
+    wchar_t dir[MAX_PATH];
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, prefix, 0, path);
+    DeleteFileW(path);
+    return path;
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+HWND ChildWithText(HWND parent, const wchar_t* text) {
+    struct Search {
+        const wchar_t* text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (e2e::WindowText(child) != s->text) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The stand-in's log and script reach it through the environment, which Galvane passes on.
+class SaveTest : public e2e::GalvaneTest {
+protected:
+    void SetUp() override {
+        SetEnvironmentVariableW(L"UWFMGR_DOUBLE_LOG", log_.c_str());
+        SetEnvironmentVariableW(L"UWFMGR_DOUBLE_SCRIPT", script_.c_str());
+        state_.Set(L"current", L"1");
+        state_.Set(L"next", L"0");
+        ASSERT_TRUE(e2e::WriteDword(L"SOFTWARE\\Brenmoor\\Galvane", L"ReadOnly", 7));
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"UWFMGR_DOUBLE_LOG", nullptr);
+        SetEnvironmentVariableW(L"UWFMGR_DOUBLE_SCRIPT", nullptr);
+        DeleteFileW(log_.c_str());
+        DeleteFileW(script_.c_str());
+    }
+
+    // Starts Galvane, presses one of its save buttons and returns the message box that follows.
+    HWND PressAndWaitForMessage(e2e::GalvaneProcess& galvane, const wchar_t* buttonText) {
+        HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
+        if (!dialog) return nullptr;
+        HWND button = ChildWithText(dialog, buttonText);
+        if (!button) return nullptr;
+        PostMessageW(button, BM_CLICK, 0, 0);
+        return e2e::WaitForWindow(galvane, L"#32770", L"Galvane");
+    }
+
+    void ExpectOnlyButton(HWND box, int id) {
+        const std::vector<e2e::ButtonInfo> buttons = e2e::Buttons(box);
+        ASSERT_EQ(1u, buttons.size());
+        EXPECT_EQ(id, buttons[0].id);
+    }
+
+    const std::wstring log_ = TempFile(L"log");
+    const std::wstring script_ = TempFile(L"scr");
+};
+
+TEST_F(SaveTest, SaveAndExitRunsTheToolThenInformsAndEnds) {
+    e2e::GalvaneProcess galvane(state_.path());
+
+    HWND box = PressAndWaitForMessage(galvane, L"Save and exit");
+    ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"Changes are applied at the next system start", e2e::MessageBoxText(box));
+    ExpectOnlyButton(box, IDOK);
+    // By the time the message is up, the tool has run and "ReadOnly" is written back.
+    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter disable\n", ReadAll(log_));
+    EXPECT_EQ(std::optional<DWORD>(7), e2e::ReadDword(L"SOFTWARE\\Brenmoor\\Galvane", L"ReadOnly"));
+
+    e2e::PressButton(box, IDOK);
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("", galvane.ErrorOutput());
+}
+
+TEST_F(SaveTest, SaveAndRebootAnsweredNoEndsWithoutRestart) {
+    e2e::GalvaneProcess galvane(state_.path());
+
+    HWND box = PressAndWaitForMessage(galvane, L"Save and reboot");
+    ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"Settings have been saved        \nReboot now ?", e2e::MessageBoxText(box));
+    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter disable\n", ReadAll(log_));
+
+    e2e::PressButton(box, IDNO);
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("", galvane.ErrorOutput());
+}
+
+TEST_F(SaveTest, FailingToolIsReportedAndNoRestartIsOffered) {
+    WritePrivateProfileStringW(L"run", L"exit", L"5", script_.c_str());
+    e2e::GalvaneProcess galvane(state_.path());
+
+    HWND box = PressAndWaitForMessage(galvane, L"Save and reboot");
+    ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"The setting could not be applied: uwfmgr.exe ended with exit code 5.", e2e::MessageBoxText(box));
+    ExpectOnlyButton(box, IDOK);
+    EXPECT_EQ(std::optional<DWORD>(7), e2e::ReadDword(L"SOFTWARE\\Brenmoor\\Galvane", L"ReadOnly"));
+
+    e2e::PressButton(box, IDOK);
+    // No question follows: the program ends.
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+}
+
+}  // namespace
