@@ -16,14 +16,7 @@ ComApi ComApi::Real() {
     return com;
 }
 
-namespace {
-
-const wchar_t kNamespace[] = L"ROOT\\StandardCimv2\\embedded";
-const char kQuery[] = "SELECT * FROM UWF_Filter";
-const char kQueryLanguage[] = "WQL";
-
-// Gives up the connection: services first, then the locator, then this call's COM initialisation.
-void GiveUp(const ComApi& com, IWbemLocator*& locator, IWbemServices*& services) {
+void CloseFilterConnection(const ComApi& com, IWbemLocator*& locator, IWbemServices*& services) {
     if (services != nullptr) {
         services->Release();
         services = nullptr;
@@ -35,6 +28,12 @@ void GiveUp(const ComApi& com, IWbemLocator*& locator, IWbemServices*& services)
     com.CoUninitialize();
 }
 
+namespace {
+
+const wchar_t kNamespace[] = L"ROOT\\StandardCimv2\\embedded";
+const char kQuery[] = "SELECT * FROM UWF_Filter";
+const char kQueryLanguage[] = "WQL";
+
 // Steps 5 to 7 with a locator in hand. May throw when a COM string cannot be made.
 IEnumWbemClassObject* ConnectAndQuery(const ComApi& com, IWbemLocator*& locator, IWbemServices*& services) {
     HRESULT hr;
@@ -44,14 +43,14 @@ IEnumWbemClassObject* ConnectAndQuery(const ComApi& com, IWbemLocator*& locator,
     }
     if (FAILED(hr) || services == nullptr) {
         services = nullptr;  // a failed connection hands out nothing of ours to release
-        GiveUp(com, locator, services);
+        CloseFilterConnection(com, locator, services);
         return nullptr;
     }
 
     hr = com.CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
                                RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
     if (FAILED(hr)) {
-        GiveUp(com, locator, services);
+        CloseFilterConnection(com, locator, services);
         return nullptr;
     }
 
@@ -63,7 +62,7 @@ IEnumWbemClassObject* ConnectAndQuery(const ComApi& com, IWbemLocator*& locator,
                                  &enumerator);
     }
     if (FAILED(hr) || enumerator == nullptr) {
-        GiveUp(com, locator, services);
+        CloseFilterConnection(com, locator, services);
         return nullptr;
     }
     return enumerator;
@@ -98,7 +97,7 @@ IEnumWbemClassObject* OpenFilterQuery(const ComApi& com, IWbemLocator*& locator,
     } catch (const _com_error&) {
     } catch (const std::bad_alloc&) {
     }
-    GiveUp(com, locator, services);
+    CloseFilterConnection(com, locator, services);
     return nullptr;
 }
 

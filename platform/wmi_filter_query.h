@@ -25,6 +25,10 @@ struct ComApi {
 // released and cleared, and COM is balanced.
 IEnumWbemClassObject* OpenFilterQuery(const ComApi& com, IWbemLocator*& locator, IWbemServices*& services);
 
+// Ends a connection that OpenFilterQuery left open: releases `services`, then `locator`, each
+// only if held and cleared afterwards, then balances that call's COM initialisation once.
+void CloseFilterConnection(const ComApi& com, IWbemLocator*& locator, IWbemServices*& services);
+
 // Fetches the query's objects one at a time, hands each to `read` and releases it; stops at the
 // first fetch that returns no object. Does not release the enumerator.
 void ForEachFilterObject(IEnumWbemClassObject* enumerator, const std::function<void(IWbemClassObject*)>& read);

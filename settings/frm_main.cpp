@@ -22,11 +22,5 @@ CfrmMain::~CfrmMain() {
     if (locator == nullptr) return;
 
     // Both objects go before COM does; this CoUninitialize balances the query's CoInitializeEx.
-    if (services != nullptr) {
-        services->Release();
-        services = nullptr;
-    }
-    locator->Release();
-    locator = nullptr;
-    Api().com.CoUninitialize();
+    platform::CloseFilterConnection(Api().com, locator, services);
 }

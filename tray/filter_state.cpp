@@ -21,13 +21,5 @@ void ReadFilterState() {
     // then the locator, then our COM initialisation.
     enumerator->Release();
     enumerator = nullptr;
-    if (services != nullptr) {
-        services->Release();
-        services = nullptr;
-    }
-    if (locator != nullptr) {
-        locator->Release();
-        locator = nullptr;
-    }
-    com.CoUninitialize();
+    platform::CloseFilterConnection(com, locator, services);
 }
