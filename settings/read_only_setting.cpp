@@ -2,7 +2,8 @@
 
 #include <windows.h>
 #include <cstring>
-#include <iostream>
+#include <cstdio>
+#include <cwchar>
 
 #include "settings_api.h"
 
@@ -12,7 +13,8 @@ uint32_t LoadReadOnlySetting() {
                                                   REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
                                                   nullptr);
     if (created != ERROR_SUCCESS) {
-        std::wcerr << L"Failed to open or create registry key. Error code: " << created << std::endl;
+        std::fwprintf(stderr, L"Failed to open or create registry key. Error code: %ld\n", static_cast<long>(created));
+        std::fflush(stderr);
         return 0;
     }
 

@@ -2,7 +2,7 @@
 #include "settings_api.h"
 #include <iup.h>
 #include <cstring>
-#include <iostream>
+#include <cstdio>
 
 namespace {
 
@@ -11,7 +11,8 @@ const char kRebootQuestion[] = "Settings have been saved        \nReboot now ?";
 
 void ReportFailure(const char* text) {
     const DWORD error = GetLastError();
-    std::cerr << text << error << std::endl;
+    std::fprintf(stderr, "%s%lu\n", text, static_cast<unsigned long>(error));
+    std::fflush(stderr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "frm_main.h"
 #include "settings_api.h"
 #include <atomic>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -55,7 +55,7 @@ DWORD WINAPI ReadOutputThread(void* param) {
 
 ToolResult ReportStartFailure(const char* text) {
     const DWORD error = GetLastError();
-    std::cerr << text << error << ")." << '\n';
+    std::fprintf(stderr, "%s%lu).\n", text, static_cast<unsigned long>(error));
     return {ToolResult::Outcome::NotStarted, error};
 }
 

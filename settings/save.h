@@ -41,7 +41,7 @@ ToolResult RunFilterCommand(const char* argument);
 
 // Starts the command line with stdout and stderr on a pipe, reads the pipe to its end as UTF-16,
 // then learns how the process ended. After a failure to start, the output is empty and the
-// failure has been written to std::cerr.
+// failure has been written to standard error.
 CapturedRun RunAndCapture(const char* commandLine);
 
 // The error message the save callbacks show when the tool did not succeed.

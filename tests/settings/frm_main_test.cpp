@@ -11,6 +11,7 @@
 #include "fake_wmi.h"
 #include "frm_main.h"
 #include "startup_seam.h"
+#include "stderr_capture.h"
 
 using fake_wmi::Event;
 using fake_wmi::Kind;
@@ -103,12 +104,10 @@ TEST_F(MainObject, SupportedBuildSettlesTheValueQueriesAndShowsTheDialog) {
 TEST_F(MainObject, RegistryFailureIsReportedAndStartUpGoesOn) {
     SetBuild(L"17763");
     registry.createResult = ERROR_ACCESS_DENIED;
-    std::wostringstream errors;
-    std::wstreambuf* old = std::wcerr.rdbuf(errors.rdbuf());
+    StderrCapture errors;
     form = std::make_unique<CfrmMain>();
-    std::wcerr.rdbuf(old);
 
-    EXPECT_EQ(L"Failed to open or create registry key. Error code: 5\n", errors.str());
+    EXPECT_EQ(L"Failed to open or create registry key. Error code: 5\n", errors.WideText());
     EXPECT_EQ(0u, form->readOnly);
     EXPECT_NE(nullptr, form->locator);
     ASSERT_NE(nullptr, form->dialog);

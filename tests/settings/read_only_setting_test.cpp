@@ -7,26 +7,16 @@
 #include "e2e_support.h"
 #include "read_only_setting.h"
 #include "startup_seam.h"
+#include "stderr_capture.h"
 
 namespace {
 
-// Collects what is written to the wide error stream.
-class WideErrorCapture {
-public:
-    WideErrorCapture() : old_(std::wcerr.rdbuf(text_.rdbuf())) {}
-    ~WideErrorCapture() { std::wcerr.rdbuf(old_); }
-    std::wstring text() const { return text_.str(); }
-
-private:
-    std::wostringstream text_;
-    std::wstreambuf* old_;
-};
 
 class ReadOnlySetting : public SeamTest {
 protected:
     ReadOnlySetting() { registry.Install(Api()); }
     FakeRegistry registry;
-    WideErrorCapture errors;
+    StderrCapture errors;
 };
 
 TEST_F(ReadOnlySetting, OpensOrCreatesTheKeyWithTheGivenArguments) {
@@ -91,7 +81,7 @@ TEST_P(ReadOnlyValue, SettlesReadOnlyAndClosesTheKey) {
     }
     EXPECT_EQ(1, registry.closes);
     EXPECT_EQ(kFakeKey, registry.closedKey);
-    EXPECT_EQ(L"", errors.text());
+    EXPECT_EQ(L"", errors.WideText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ReadOnlyValue, ::testing::ValuesIn(kValueCases), [](const auto& info) {
@@ -109,10 +99,10 @@ TEST_F(ReadOnlySetting, RefusedKeyWritesTheErrorLineAndGoesOnWithZero) {
         {ERROR_BADKEY, L"Failed to open or create registry key. Error code: 1010\n"},
     };
     for (const auto& c : cases) {
-        WideErrorCapture line;
+        StderrCapture line;
         registry.createResult = c.status;
         EXPECT_EQ(0u, LoadReadOnlySetting());
-        EXPECT_EQ(c.line, line.text());
+        EXPECT_EQ(c.line, line.WideText());
     }
     EXPECT_EQ(0, registry.queries);
     EXPECT_EQ(0, registry.sets);

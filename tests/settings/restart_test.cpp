@@ -2,8 +2,8 @@
 // nothing after it, and the restart itself, which is never the real one here.
 #include "restart.h"
 #include "save_seam.h"
+#include "stderr_capture.h"
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -11,7 +11,7 @@ using Log = std::vector<std::string>;
 
 TEST(RestartWindows, EnablesTheShutdownPrivilegeThenRestartsByForce) {
     fake::Seam seam;
-    fake::StreamCapture errors(std::cerr);
+    StderrCapture errors;
 
     RestartWindows();
 
@@ -55,7 +55,7 @@ TEST(RestartWindows, AFailedStepWritesItsErrorLineAndNoLaterStepRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::Seam seam;
-        fake::StreamCapture errors(std::cerr);
+        StderrCapture errors;
         if (c.step) seam.script.*c.step = FALSE;
         seam.script.tokenError = 5;
         seam.script.exitWindowsError = 5;

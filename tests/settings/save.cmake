@@ -11,3 +11,4 @@ add_wine_test(settings_save_tests
   LIBS galvane_core user32
   LOCKS prefix-system32)
 add_dependencies(settings_save_tests uwfmgr_double)
+target_include_directories(settings_save_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

@@ -4,11 +4,11 @@
 #include "dialog_callbacks.h"
 #include "frm_main.h"
 #include "save_seam.h"
+#include "stderr_capture.h"
 #include <iup.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <deque>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -129,7 +129,7 @@ protected:
     bool DialogDestroyed() const { return IupGetHandle("saveTestDialog") == nullptr; }
 
     fake::Seam seam;
-    fake::StreamCapture errors{std::cerr};
+    StderrCapture errors;
     std::unique_ptr<CfrmMain> frm;
     Ihandle* button = nullptr;
 };

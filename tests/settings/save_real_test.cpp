@@ -2,6 +2,7 @@
 // in c:\windows\system32. The stand-in reads its script and log paths from the environment,
 // which it inherits from this process.
 #include "save.h"
+#include "stderr_capture.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <fstream>
@@ -122,12 +123,10 @@ TEST_F(RealToolTest, CapturesTheOutputAndJudgesTheExitCode) {
 }
 
 TEST_F(RealToolTest, MissingToolIsReportedAndNotTakenForSuccess) {
-    std::ostringstream errors;
-    std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+    StderrCapture errors;
     const CapturedRun run = RunAndCapture("c:\\windows\\system32\\no-such-uwfmgr.exe filter enable");
-    std::cerr.rdbuf(saved);
 
-    EXPECT_EQ(errors.str(), "CreateProcess failed (2).\n");
+    EXPECT_EQ(errors.Text(), "CreateProcess failed (2).\n");
     EXPECT_EQ(run.result.outcome, Outcome::NotStarted);
     EXPECT_EQ(run.result.code, 2u);
     EXPECT_EQ(run.output, L"");

@@ -3,7 +3,6 @@
 // registry and the token. Each fake records its call in one log, so tests check order too.
 #include "settings_api.h"
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,17 +104,5 @@ private:
     Seam* previous_;
 };
 
-// Swaps a stream's buffer for the lifetime of the object.
-class StreamCapture {
-public:
-    explicit StreamCapture(std::ostream& stream) : stream_(stream), saved_(stream.rdbuf(text_.rdbuf())) {}
-    ~StreamCapture() { stream_.rdbuf(saved_); }
-    std::string Text() const { return text_.str(); }
-
-private:
-    std::ostream& stream_;
-    std::ostringstream text_;
-    std::streambuf* saved_;
-};
 
 }  // namespace fake

@@ -3,9 +3,9 @@
 #include "frm_main.h"
 #include "save.h"
 #include "save_seam.h"
+#include "stderr_capture.h"
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -52,7 +52,7 @@ protected:
     }
 
     fake::Seam seam;
-    fake::StreamCapture errors{std::cerr};
+    StderrCapture errors;
 };
 
 TEST_F(SaveSeamTest, StartsTheToolWithItsOutputOnAPipeThatOnlyTheToolInherits) {
@@ -159,7 +159,7 @@ TEST_F(SaveSeamTest, StartFailureWritesOneErrorLineClosesThePipeAndStops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::Seam local;
-        fake::StreamCapture localErrors(std::cerr);
+        StderrCapture localErrors;
         local.script.*c.step = FALSE;
         local.script.startError = c.error;
 

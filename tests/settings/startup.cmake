@@ -12,3 +12,4 @@ add_wine_test(settings_startup_tests
   LOCKS prefix-registry)
 # One test loads the simulated filter through the prefix's COM.
 add_dependencies(settings_startup_tests simfilter)
+target_include_directories(settings_startup_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
