@@ -204,8 +204,10 @@ void RegisterFlatButtonClass() {
 }
 
 HWND CreateFlatButtonWindow(Ihandle* button, HWND parent) {
-    return CreateWindowExW(0, kFlatButtonClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
-                           0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), button);
+    // Drawn by us; the window's text is kept for screen readers and other programs.
+    return CreateWindowExW(0, kFlatButtonClass, ToWide(OwnAttribute(button, "TITLE")).c_str(),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
+                           GetModuleHandleW(nullptr), button);
 }
 
 }  // namespace iup

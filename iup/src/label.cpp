@@ -99,7 +99,9 @@ HWND CreateLabelWindow(Ihandle* label, HWND parent) {
         }
         return hwnd;
     }
-    return CreateWindowExW(0, kLabelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+    // The text is drawn by us, but also kept as the window's text so that screen readers and
+    // other programs can read it.
+    return CreateWindowExW(0, kLabelClass, ToWide(OwnAttribute(label, "TITLE")).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                            parent, nullptr, GetModuleHandleW(nullptr), label);
 }
 

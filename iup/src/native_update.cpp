@@ -33,10 +33,10 @@ void Redraw(Ihandle* ih, bool children) {
 
 void AttributeChanged(Ihandle* ih, const char* name) {
     if (!IsMapped(ih)) return;
-    if (std::strcmp(name, "TITLE") == 0 && ih->hwnd &&
-        (ih->kind == ElementKind::Button || ih->kind == ElementKind::Dialog)) {
+    if (std::strcmp(name, "TITLE") == 0 && ih->hwnd) {
         SetWindowTextW(ih->hwnd, ToWide(OwnAttribute(ih, "TITLE")).c_str());
-        return;
+        // Native buttons and dialogs paint their own text; labels and flat buttons are ours.
+        if (ih->kind == ElementKind::Button || ih->kind == ElementKind::Dialog) return;
     }
     if (std::strcmp(name, "ICON") == 0 && ih->kind == ElementKind::Dialog) {
         HICON icon = ImageIcon(IupGetHandle(OwnAttribute(ih, "ICON")));

@@ -83,11 +83,16 @@ TEST_F(DialogEndToEnd, ShowsEnabledNowAndDisabledForTheNextStart) {
     std::vector<HWND> stateField = ChildrenOfClass(dialog, L"IupFlatFrame");
     ASSERT_EQ(stateField.size(), 1u);
     EXPECT_EQ(window_probe::BackgroundOf(stateField[0]), kGreen);
+    EXPECT_EQ(window_probe::TextOf(GetWindow(stateField[0], GW_CHILD)), L"enabled");
+    EXPECT_NE(window_probe::ChildWithText(dialog, L"Current UWF state:"), nullptr);
+    EXPECT_NE(window_probe::ChildWithText(dialog, L"Set UWF state for next system start:"), nullptr);
 
     std::vector<HWND> choice = ChildrenOfClass(dialog, L"IupFlatButton");
     ASSERT_EQ(choice.size(), 2u);
     EXPECT_EQ(window_probe::BackgroundOf(choice[0]), kGrey) << "\"enabled\"";
     EXPECT_EQ(window_probe::BackgroundOf(choice[1]), kDarkRed) << "\"disabled\"";
+    EXPECT_EQ(window_probe::TextOf(choice[0]), L"enabled");
+    EXPECT_EQ(window_probe::TextOf(choice[1]), L"disabled");
 
     for (const wchar_t* text : {L"Exit", L"Save and exit", L"Save and reboot"})
         EXPECT_NE(window_probe::ChildWithText(dialog, text), nullptr) << "no button " << std::string(text, text + wcslen(text));
