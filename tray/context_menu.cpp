@@ -6,8 +6,8 @@
 namespace {
 
 // Where the click happened. Should the cursor position be unreadable (as on a secure desktop),
-// the position that Windows recorded with the icon's callback message is the next best answer:
-// it is where the button was released.
+// the position of the last message taken from the queue is the best left: usually the icon's
+// callback, or a move of the pointer just before it.
 POINT MenuPosition() {
     POINT position{};
     if (!tray::Api().GetCursorPos(&position)) {

@@ -25,11 +25,14 @@ void LaunchSettings() {
     if (FAILED(tray::Api().SHGetKnownFolderPath(FOLDERID_ProgramFiles, KF_FLAG_DEFAULT, nullptr, &folder))) return;
 
     char narrow[tray::kNarrowPathSize];
-    if (tray::NarrowFolderPath(folder, narrow)) {
-        const std::string launchPath = std::string(narrow) + "\\Halcrest\\Galvane.exe";
-        // Elevation comes from the settings program's own manifest; what the shell answers
-        // (no file, elevation refused) is not ours to report.
-        tray::Api().ShellExecuteA(nullptr, "open", launchPath.c_str(), nullptr, nullptr, SW_SHOW);
+    if (!tray::NarrowFolderPath(folder, narrow)) {
+        tray::Api().CoTaskMemFree(folder);
+        return;
     }
+    const std::string launchPath = std::string(narrow) + "\\Halcrest\\Galvane.exe";
+    // Elevation comes from the settings program's own manifest; what the shell answers
+    // (no file, elevation refused) is not ours to report.
+    tray::Api().ShellExecuteA(nullptr, "open", launchPath.c_str(), nullptr, nullptr, SW_SHOW);
     tray::Api().CoTaskMemFree(folder);
+    // The launch path goes last, as the function ends.
 }

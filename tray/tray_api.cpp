@@ -14,6 +14,7 @@ TrayApi TrayApi::Real() {
     api.DefWindowProcA = ::DefWindowProcA;
     api.PostQuitMessage = ::PostQuitMessage;
     api.LoadImageA = ::LoadImageA;
+    api.DestroyIcon = ::DestroyIcon;
     api.Shell_NotifyIconA = ::Shell_NotifyIconA;
     api.GetCursorPos = ::GetCursorPos;
     api.GetMessagePos = ::GetMessagePos;

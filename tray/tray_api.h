@@ -24,6 +24,7 @@ struct TrayApi {
     // Notification-area icon
     decltype(&::LoadImageA) LoadImageA;
     decltype(&::Shell_NotifyIconA) Shell_NotifyIconA;
+    decltype(&::DestroyIcon) DestroyIcon;
 
     // Context menu
     decltype(&::GetCursorPos) GetCursorPos;

@@ -24,16 +24,22 @@ void FillIconRecord(NOTIFYICONDATAA& record) {
 
 }  // namespace
 
+// The shell keeps its own copy of the icon it shows, so each loaded icon is ours to destroy once
+// it has been handed over; otherwise every refused retry would leak two icon handles.
 void AddTrayIcon() {
+    const HICON previous = trayIconData.hIcon;
     FillIconRecord(trayIconData);
     tray::Api().Shell_NotifyIconA(NIM_ADD, &trayIconData);
+    if (previous != nullptr) tray::Api().DestroyIcon(previous);
 }
 
 void RetryTrayIcon() {
     NOTIFYICONDATAA record;
     std::memset(&record, 0, sizeof(record));
     FillIconRecord(record);
-    if (tray::Api().Shell_NotifyIconA(NIM_MODIFY, &record)) {
+    const BOOL accepted = tray::Api().Shell_NotifyIconA(NIM_MODIFY, &record);
+    if (record.hIcon != nullptr) tray::Api().DestroyIcon(record.hIcon);
+    if (accepted) {
         tray::Api().KillTimer(trayWindow, tray::kTimerId);
     } else {
         AddTrayIcon();

@@ -97,6 +97,11 @@ HANDLE WINAPI FakeLoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx,
     return FakeIcon(id);
 }
 
+BOOL WINAPI FakeDestroyIcon(HICON icon) {
+    Log("DestroyIcon(%p)", Ptr(icon));
+    return TRUE;
+}
+
 BOOL WINAPI FakeShell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
     static const char* const kNames[] = {"NIM_ADD", "NIM_MODIFY", "NIM_DELETE"};
     Log("Shell_NotifyIconA(%s, %s)", message < 3 ? kNames[message] : "other",
@@ -200,6 +205,7 @@ void Install() {
     api.PostQuitMessage = FakePostQuitMessage;
     api.LoadImageA = FakeLoadImageA;
     api.Shell_NotifyIconA = FakeShell_NotifyIconA;
+    api.DestroyIcon = FakeDestroyIcon;
     api.GetCursorPos = FakeGetCursorPos;
     api.GetMessagePos = FakeGetMessagePos;
     api.CreatePopupMenu = FakeCreatePopupMenu;

@@ -48,10 +48,13 @@ struct StateCase {
     WORD icon;
     const char* tip;
     const char* load;
+    const char* destroy;
 };
 const StateCase kStates[] = {
-    {true, 103, "UWF Filter enabled", "LoadImageA(0000000000400000, 103, 1, 0, 0, 0x0)"},
-    {false, 104, "UWF Filter disabled", "LoadImageA(0000000000400000, 104, 1, 0, 0, 0x0)"},
+    {true, 103, "UWF Filter enabled", "LoadImageA(0000000000400000, 103, 1, 0, 0, 0x0)",
+     "DestroyIcon(0000000000070067)"},
+    {false, 104, "UWF Filter disabled", "LoadImageA(0000000000400000, 104, 1, 0, 0, 0x0)",
+     "DestroyIcon(0000000000070068)"},
 };
 
 TEST_F(TrayIconTest, AddFillsTheGlobalRecordByTheStateAndAddsIt) {
@@ -82,7 +85,7 @@ TEST_F(TrayIconTest, AcceptedModifyStopsTheTimer) {
         RetryTrayIcon();
 
         EXPECT_EQ(fake_tray::recorded.log,
-                  (Calls{c.load, "Shell_NotifyIconA(NIM_MODIFY, local)", "KillTimer(0000000000001234, 1)"}));
+                  (Calls{c.load, "Shell_NotifyIconA(NIM_MODIFY, local)", c.destroy, "KillTimer(0000000000001234, 1)"}));
         ASSERT_EQ(fake_tray::recorded.records.size(), 1u);
         ExpectRecord(fake_tray::recorded.records[0], c.icon, c.tip);
         EXPECT_EQ(trayIconData.cbSize, 0u) << "the global record is only for adds";
@@ -100,12 +103,32 @@ TEST_F(TrayIconTest, RefusedModifyAddsTheIconAgainAndKeepsTheTimer) {
 
         RetryTrayIcon();
 
-        EXPECT_EQ(fake_tray::recorded.log, (Calls{c.load, "Shell_NotifyIconA(NIM_MODIFY, local)", c.load,
+        EXPECT_EQ(fake_tray::recorded.log, (Calls{c.load, "Shell_NotifyIconA(NIM_MODIFY, local)", c.destroy, c.load,
                                                   "Shell_NotifyIconA(NIM_ADD, trayIconData)"}));
         ASSERT_EQ(fake_tray::recorded.records.size(), 2u);
         ExpectRecord(fake_tray::recorded.records[0], c.icon, c.tip);
         ExpectRecord(fake_tray::recorded.records[1], c.icon, c.tip);
     }
+}
+
+// The shell copies what it shows: every icon handed over is destroyed, so a shell that keeps
+// refusing (a kiosk without the taskbar) cannot wear out the process's handles tick by tick.
+TEST_F(TrayIconTest, RefusedTicksDestroyEveryIconTheyHandedOver) {
+    filterEnabled = true;
+    fake_tray::script.notifyResults = {FALSE, FALSE, FALSE, FALSE, FALSE, FALSE};
+
+    AddTrayIcon();
+    RetryTrayIcon();
+    RetryTrayIcon();
+
+    int loads = 0, destroys = 0;
+    for (const std::string& call : fake_tray::recorded.log) {
+        if (call.rfind("LoadImageA", 0) == 0) ++loads;
+        if (call.rfind("DestroyIcon", 0) == 0) ++destroys;
+    }
+    EXPECT_EQ(loads, 5);
+    EXPECT_EQ(destroys, 4) << "only the icon of the last add stays with the global record";
+    EXPECT_EQ(trayIconData.hIcon, fake_tray::FakeIcon(103));
 }
 
 }  // namespace

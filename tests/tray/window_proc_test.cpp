@@ -25,7 +25,7 @@ protected:
 const Calls kMenu = {"GetCursorPos", "CreatePopupMenu", "AppendMenuA", "SetForegroundWindow", "TrackPopupMenu",
                      "DestroyMenu"};
 const Calls kLaunch = {"SHGetKnownFolderPath"};  // the look-up is scripted to fail, so it ends there
-const Calls kTimer = {"LoadImageA", "Shell_NotifyIconA", "KillTimer"};
+const Calls kTimer = {"LoadImageA", "Shell_NotifyIconA", "DestroyIcon", "KillTimer"};
 const Calls kNothing = {};
 
 struct MessageCase {
