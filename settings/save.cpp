@@ -13,9 +13,6 @@ const char kToolPrefix[] = "c:\\windows\\system32\\uwfmgr.exe ";
 constexpr DWORD kReadBufferBytes = 8192;
 constexpr DWORD kReadChunkBytes = kReadBufferBytes - 1;
 
-// The exit code given to a tool that is stopped for taking too long.
-constexpr UINT kStoppedExitCode = WAIT_TIMEOUT;
-
 // A blocked read can only be cancelled while it is blocked; these bound the retries.
 constexpr int kCancelAttempts = 100;
 constexpr DWORD kCancelRetryMs = 20;
@@ -59,15 +56,13 @@ ToolResult ReportStartFailure(const char* text) {
     return {ToolResult::Outcome::NotStarted, error};
 }
 
-// Waits for the tool to end within the limit, and stops it when it does not.
-// Returns true when the tool ended by itself.
+// Waits for the tool to end within the limit. Returns true when it ended. A tool still running at
+// the limit is left to finish on its own: stopping it half-way through changing the filter's
+// configuration would be worse than not knowing its result.
 bool AwaitTool(HANDLE process, const ToolTimeLimits& limits, ToolResult& result) {
     const DWORD waited = Api().WaitForSingleObject(process, limits.runMs);
     if (waited == WAIT_OBJECT_0) return true;
     if (waited == WAIT_TIMEOUT) {
-        Api().TerminateProcess(process, kStoppedExitCode);
-        // Ending is asynchronous; let the tool's end of the pipe go before the reader is judged.
-        Api().WaitForSingleObject(process, limits.drainMs);
         result = {ToolResult::Outcome::DidNotFinish, 0};
     } else {
         result = {ToolResult::Outcome::Unknown, GetLastError()};
@@ -138,8 +133,8 @@ CapturedRun RunAndCapture(const char* commandLine) {
     // From here only the tool and its heirs hold a write end, so the pipe breaks when they end.
     writeEnd.reset();
 
-    // The output is read on a thread of its own so that this thread can stop a tool that never
-    // ends, or stop reading from an heir of the tool that keeps the pipe open.
+    // The output is read on a thread of its own so that this thread can stop waiting for a tool
+    // that never ends, or for an heir of the tool that keeps the pipe open.
     auto reader = std::make_unique<OutputReader>();
     reader->readEnd = readEnd.get();
     unique_thread thread(::CreateThread(nullptr, 0, ReadOutputThread, reader.get(), 0, nullptr));

@@ -10,7 +10,7 @@ struct ToolResult {
         Succeeded,     // ended with 0 or 3010 (success, restart required)
         NotStarted,    // the pipe or the process could not be made; `code` is the system error
         Failed,        // ended with any other exit code; `code` is that exit code
-        DidNotFinish,  // still running at the time limit, so it was stopped
+        DidNotFinish,  // still running at the time limit; left to finish on its own
         Unknown,       // waiting for it or reading its exit code failed; `code` is the system error
     };
     Outcome outcome = Outcome::NotStarted;

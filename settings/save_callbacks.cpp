@@ -38,7 +38,7 @@ std::string SaveFailureText(const ToolResult& result) {
     case ToolResult::Outcome::Failed:
         return lead + "uwfmgr.exe ended with exit code " + code + ".";
     case ToolResult::Outcome::DidNotFinish:
-        return lead + "uwfmgr.exe did not finish in time and was stopped.";
+        return "The setting may not have been applied: uwfmgr.exe did not finish in time.";
     case ToolResult::Outcome::Unknown:
         return lead + "the result of uwfmgr.exe could not be read (error " + code + ").";
     case ToolResult::Outcome::Succeeded:

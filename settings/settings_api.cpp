@@ -14,7 +14,6 @@ SettingsApi SettingsApi::Real() {
     api.ReadFile = ::ReadFile;
     api.WaitForSingleObject = ::WaitForSingleObject;
     api.GetExitCodeProcess = ::GetExitCodeProcess;
-    api.TerminateProcess = ::TerminateProcess;
     api.CloseHandle = ::CloseHandle;
     api.GetCurrentProcess = ::GetCurrentProcess;
     api.OpenProcessToken = ::OpenProcessToken;

@@ -24,7 +24,6 @@ struct SettingsApi {
     decltype(&::ReadFile) ReadFile;
     decltype(&::WaitForSingleObject) WaitForSingleObject;
     decltype(&::GetExitCodeProcess) GetExitCodeProcess;
-    decltype(&::TerminateProcess) TerminateProcess;
     decltype(&::CloseHandle) CloseHandle;
 
     // Token and restart

@@ -3,32 +3,18 @@
 // which it inherits from this process.
 #include "save.h"
 #include "stderr_capture.h"
+#include "test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using Outcome = ToolResult::Outcome;
 
-std::wstring TempFile(const wchar_t* prefix) {
-    wchar_t dir[MAX_PATH];
-    wchar_t path[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    GetTempFileNameW(dir, prefix, 0, path);
-    DeleteFileW(path);
-    return path;
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test_files::ReadAll;
+using test_files::TempFile;
 
 class RealToolTest : public ::testing::Test {
 protected:
@@ -132,7 +118,7 @@ TEST_F(RealToolTest, MissingToolIsReportedAndNotTakenForSuccess) {
     EXPECT_EQ(run.output, L"");
 }
 
-TEST_F(RealToolTest, ToolThatNeverEndsIsStoppedAtTheLimit) {
+TEST_F(RealToolTest, ToolThatNeverEndsIsGivenUpAtTheLimit) {
     Script(L"text", L"working");
     Script(L"hang", L"1");
     Script(L"release_event", releaseName);

@@ -111,13 +111,6 @@ BOOL WINAPI FakeGetExitCodeProcess(HANDLE h, LPDWORD code) {
     return TRUE;
 }
 
-BOOL WINAPI FakeTerminateProcess(HANDLE h, UINT code) {
-    Seam& s = Seam::Current();
-    s.Add("TerminateProcess(" + HandleName(h) + ")");
-    s.seen.terminateCode = code;
-    return TRUE;
-}
-
 BOOL WINAPI FakeCloseHandle(HANDLE h) {
     Seam::Current().Add("CloseHandle(" + HandleName(h) + ")");
     return TRUE;
@@ -217,7 +210,6 @@ Seam::Seam() : readsDone(CreateEventW(nullptr, TRUE, FALSE, nullptr)), saved_(Ap
     api.ReadFile = FakeReadFile;
     api.WaitForSingleObject = FakeWaitForSingleObject;
     api.GetExitCodeProcess = FakeGetExitCodeProcess;
-    api.TerminateProcess = FakeTerminateProcess;
     api.CloseHandle = FakeCloseHandle;
     api.RegOpenKeyExW = FakeRegOpenKeyExW;
     api.RegCreateKeyExW = FakeRegCreateKeyExW;

@@ -55,7 +55,6 @@ struct Seen {
     std::vector<DWORD> readSizes;
     bool readOverlapped = false;
     std::vector<DWORD> waitLimits;
-    UINT terminateCode = 0;
 
     std::wstring subKey;
     DWORD openOptions = 1;

@@ -196,8 +196,7 @@ TEST_F(SaveSeamTest, OnlyExitCodes0And3010CountAsSuccess) {
         {"wait failed", {WAIT_FAILED}, TRUE, 0, Outcome::Unknown, 87,
          Concat({"WaitForSingleObject(process)"}, closes)},
         {"still running at the limit", {WAIT_TIMEOUT}, TRUE, 0, Outcome::DidNotFinish, 0,
-         Concat({"WaitForSingleObject(process)", "TerminateProcess(process)", "WaitForSingleObject(process)"},
-                closes)},
+         Concat({"WaitForSingleObject(process)"}, closes)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +277,7 @@ TEST(SaveFailureText, SaysWhyTheSettingWasNotApplied) {
         {{Outcome::Failed, 5}, "The setting could not be applied: uwfmgr.exe ended with exit code 5."},
         {{Outcome::Failed, 0xC0000005},
          "The setting could not be applied: uwfmgr.exe ended with exit code 3221225477."},
-        {{Outcome::DidNotFinish, 0}, "The setting could not be applied: uwfmgr.exe did not finish in time and was stopped."},
+        {{Outcome::DidNotFinish, 0}, "The setting may not have been applied: uwfmgr.exe did not finish in time."},
         {{Outcome::Unknown, 6},
          "The setting could not be applied: the result of uwfmgr.exe could not be read (error 6)."},
     };
