@@ -22,7 +22,6 @@ LRESULT CALLBACK ButtonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         break;
     case WM_NCDESTROY:
-        if (button) button->hwnd = nullptr;
         UnregisterWindow(hwnd);
         RemoveWindowSubclass(hwnd, ButtonSubclass, 0);
         break;

@@ -19,6 +19,11 @@ COLORREF NativeParentBackground(Ihandle* ih) {
     return GetSysColor(COLOR_BTNFACE);
 }
 
+COLORREF OwnBackground(Ihandle* ih) {
+    COLORREF color;
+    return ParseColor(OwnAttribute(ih, "BGCOLOR"), &color) ? color : NativeParentBackground(ih);
+}
+
 COLORREF ForegroundColor(Ihandle* ih) {
     return ColorAttribute(ih, "FGCOLOR", GetSysColor(COLOR_BTNTEXT));
 }
@@ -27,6 +32,17 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     COLORREF old = SetBkColor(dc, color);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
     SetBkColor(dc, old);
+}
+
+void FillBorder(HDC dc, const RECT& rect, int width, COLORREF color) {
+    for (int i = 0; i < width; ++i) {
+        RECT edge = rect;
+        InflateRect(&edge, -i, -i);
+        FillSolid(dc, {edge.left, edge.top, edge.right, edge.top + 1}, color);
+        FillSolid(dc, {edge.left, edge.bottom - 1, edge.right, edge.bottom}, color);
+        FillSolid(dc, {edge.left, edge.top, edge.left + 1, edge.bottom}, color);
+        FillSolid(dc, {edge.right - 1, edge.top, edge.right, edge.bottom}, color);
+    }
 }
 
 bool HandleChildMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

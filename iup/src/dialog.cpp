@@ -44,11 +44,7 @@ bool RestoreFocus(Ihandle* dialog) {
 }
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        RegisterWindow(hwnd, static_cast<Ihandle*>(create->lpCreateParams));
-    }
-    Ihandle* dialog = ElementFromWindow(hwnd);
+    Ihandle* dialog = LinkedElement(hwnd, message, lParam);
     if (!dialog) return DefWindowProcW(hwnd, message, wParam, lParam);
 
     LRESULT result = 0;
@@ -83,10 +79,6 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS:
         RestoreFocus(dialog);
         return 0;
-    case WM_NCDESTROY:
-        UnregisterWindow(hwnd);
-        dialog->hwnd = nullptr;
-        break;
     default:
         break;
     }
@@ -153,16 +145,7 @@ int Show(Ihandle* dialog, int x, int y) {
 
 }  // namespace
 
-void RegisterDialogClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DialogProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kDialogClass;
-    RegisterClassExW(&wc);
-}
+void RegisterDialogClass() { RegisterElementClass(kDialogClass, DialogProc, CS_DBLCLKS); }
 
 HWND CreateDialogWindow(Ihandle* dialog) {
     return CreateWindowExW(0, kDialogClass, ToWide(OwnAttribute(dialog, "TITLE")).c_str(),

@@ -62,8 +62,13 @@ void RegisterWindow(HWND hwnd, Ihandle* ih) {
     ih->hwnd = hwnd;
 }
 
+// Ends the link both ways, as RegisterWindow made it: the element keeps no handle of a window
+// that is going.
 void UnregisterWindow(HWND hwnd) {
-    Windows().erase(hwnd);
+    auto found = Windows().find(hwnd);
+    if (found == Windows().end()) return;
+    found->second->hwnd = nullptr;
+    Windows().erase(found);
 }
 
 Ihandle* ElementFromWindow(HWND hwnd) {

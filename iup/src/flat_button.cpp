@@ -20,8 +20,7 @@ void Paint(Ihandle* button, HDC dc) {
     RECT client;
     GetClientRect(button->hwnd, &client);
     // Only the button's own BGCOLOR counts; without one it blends with its native parent.
-    COLORREF background;
-    if (!ParseColor(OwnAttribute(button, "BGCOLOR"), &background)) background = NativeParentBackground(button);
+    COLORREF background = OwnBackground(button);
     bool highlighted = button->hovered || button->pressed;
     if (button->pressed && button->hovered) {
         background = ColorAttribute(button, "PSCOLOR", background);
@@ -32,35 +31,10 @@ void Paint(Ihandle* button, HDC dc) {
 
     int border = BorderWidth(button);
     if (highlighted && border > 0) {
-        COLORREF color = ColorAttribute(button, "BORDERCOLOR", RGB(50, 150, 255));
-        for (int i = 0; i < border; ++i) {
-            RECT edge = client;
-            InflateRect(&edge, -i, -i);
-            FillSolid(dc, {edge.left, edge.top, edge.right, edge.top + 1}, color);
-            FillSolid(dc, {edge.left, edge.bottom - 1, edge.right, edge.bottom}, color);
-            FillSolid(dc, {edge.left, edge.top, edge.left + 1, edge.bottom}, color);
-            FillSolid(dc, {edge.right - 1, edge.top, edge.right, edge.bottom}, color);
-        }
+        FillBorder(dc, client, border, ColorAttribute(button, "BORDERCOLOR", RGB(50, 150, 255)));
     }
 
-    SizePair padding = ParseSize(Attribute(button, "PADDING"));
-    RECT box = client;
-    InflateRect(&box, -(padding.hasWidth ? padding.width : 0), -(padding.hasHeight ? padding.height : 0));
-    Align horizontal = Align::Center, vertical = Align::Center;
-    ParseTextAlignment(Attribute(button, "ALIGNMENT"), &horizontal, &vertical);
-    std::wstring text = ToWide(OwnAttribute(button, "TITLE"));
-    HGDIOBJ oldFont = SelectObject(dc, DialogFont());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ForegroundColor(button));
-    UINT flags = DT_NOPREFIX | DT_NOCLIP;
-    flags |= horizontal == Align::Center ? DT_CENTER : horizontal == Align::End ? DT_RIGHT : DT_LEFT;
-    RECT measured = box;
-    DrawTextW(dc, text.c_str(), -1, &measured, flags | DT_CALCRECT);
-    int room = box.bottom - box.top, textHeight = measured.bottom - measured.top;
-    if (vertical == Align::Center) box.top += (room - textHeight) / 2;
-    if (vertical == Align::End) box.top += room - textHeight;
-    DrawTextW(dc, text.c_str(), -1, &box, flags);
-    SelectObject(dc, oldFont);
+    DrawTitle(button, dc, client, Align::Center, DT_NOPREFIX | DT_NOCLIP);
 
     if (GetFocus() == button->hwnd) {
         RECT focus = client;
@@ -102,22 +76,11 @@ bool CanFocus(Ihandle* button) {
 }
 
 LRESULT CALLBACK FlatButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        RegisterWindow(hwnd, static_cast<Ihandle*>(create->lpCreateParams));
-    }
-    Ihandle* button = ElementFromWindow(hwnd);
+    Ihandle* button = LinkedElement(hwnd, message, lParam);
     if (!button) return DefWindowProcW(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleDrawnMessage(hwnd, button, message, PaintBuffered, &result)) return result;
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        PaintBuffered(button, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     case WM_MOUSEMOVE: {
         bool inside = Inside(hwnd, lParam);
         if (!button->hovered && inside) {
@@ -181,10 +144,6 @@ LRESULT CALLBACK FlatButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_NCDESTROY:
-        UnregisterWindow(hwnd);
-        button->hwnd = nullptr;
-        break;
     default:
         break;
     }
@@ -193,15 +152,7 @@ LRESULT CALLBACK FlatButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-void RegisterFlatButtonClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FlatButtonProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kFlatButtonClass;
-    RegisterClassExW(&wc);
-}
+void RegisterFlatButtonClass() { RegisterElementClass(kFlatButtonClass, FlatButtonProc); }
 
 HWND CreateFlatButtonWindow(Ihandle* button, HWND parent) {
     // Drawn by us; the window's text is kept for screen readers and other programs.

@@ -88,19 +88,32 @@ int FrameInset(Ihandle* frame) {
 
 struct BoxAxes {
     bool vertical;
-    SIZE margin;
+    int marginAlong, marginAcross;
     int gap;
     bool homogeneous;
 };
 
-BoxAxes AxesOf(Ihandle* box) {
-    return {box->kind == ElementKind::Vbox, PairAttribute(box, "MARGIN"), IntAttribute(box, "GAP"),
-            AttributeIsYes(box, "HOMOGENEOUS")};
-}
-
 // Box sizes in (along, across) terms, so one piece of code serves both boxes.
 int Along(const BoxAxes& a, int width, int height) { return a.vertical ? height : width; }
 int Across(const BoxAxes& a, int width, int height) { return a.vertical ? width : height; }
+// And back: (along, across) as (width, height), or as (x, y) offsets.
+SIZE WidthHeight(const BoxAxes& a, int along, int across) {
+    return a.vertical ? SIZE{across, along} : SIZE{along, across};
+}
+
+BoxAxes AxesOf(Ihandle* box) {
+    BoxAxes axes{box->kind == ElementKind::Vbox, 0, 0, IntAttribute(box, "GAP"),
+                 AttributeIsYes(box, "HOMOGENEOUS")};
+    SIZE margin = PairAttribute(box, "MARGIN");
+    axes.marginAlong = Along(axes, margin.cx, margin.cy);
+    axes.marginAcross = Across(axes, margin.cx, margin.cy);
+    return axes;
+}
+
+// A homogeneous box's share of its length for each child.
+int HomogeneousSlot(const BoxAxes& a, int boxAlong, int n) {
+    return std::max(0, (boxAlong - a.gap * (n - 1) - 2 * a.marginAlong) / n);
+}
 
 void ComputeBoxContent(Ihandle* box, int* width, int* height, int* childrenExpand) {
     BoxAxes axes = AxesOf(box);
@@ -119,28 +132,22 @@ void ComputeBoxContent(Ihandle* box, int* width, int* height, int* childrenExpan
     int n = static_cast<int>(box->children.size());
     if (axes.homogeneous) along = largest * n;
     if (n > 1) along += axes.gap * (n - 1);
-    int marginAlong = Along(axes, axes.margin.cx, axes.margin.cy);
-    int marginAcross = Across(axes, axes.margin.cx, axes.margin.cy);
-    along += 2 * marginAlong;
-    across += 2 * marginAcross;
-    *width = axes.vertical ? across : along;
-    *height = axes.vertical ? along : across;
+    SIZE size = WidthHeight(axes, along + 2 * axes.marginAlong, across + 2 * axes.marginAcross);
+    *width = size.cx;
+    *height = size.cy;
 }
 
 void SetBoxChildrenSizes(Ihandle* box) {
     BoxAxes axes = AxesOf(box);
     int n = static_cast<int>(box->children.size());
     if (n == 0) return;
-    int marginAlong = Along(axes, axes.margin.cx, axes.margin.cy);
-    int marginAcross = Across(axes, axes.margin.cx, axes.margin.cy);
     int boxAlong = Along(axes, box->currentWidth, box->currentHeight);
-    int boxAcross = Across(axes, box->currentWidth, box->currentHeight);
-    int acrossOffer = boxAcross - 2 * marginAcross;
+    int acrossOffer = Across(axes, box->currentWidth, box->currentHeight) - 2 * axes.marginAcross;
     int alongFlag = axes.vertical ? kExpandH0 : kExpandW0;
 
     int slot = 0, extra = 0;
     if (axes.homogeneous) {
-        slot = std::max(0, (boxAlong - axes.gap * (n - 1) - 2 * marginAlong) / n);
+        slot = HomogeneousSlot(axes, boxAlong, n);
     } else {
         int expanding = 0;
         for (Ihandle* child : box->children) {
@@ -155,11 +162,8 @@ void SetBoxChildrenSizes(Ihandle* box) {
             alongOffer = Along(axes, child->naturalWidth, child->naturalHeight) +
                          ((child->expand & alongFlag) ? extra : 0);
         }
-        if (axes.vertical) {
-            SetCurrentSize(child, acrossOffer, alongOffer);
-        } else {
-            SetCurrentSize(child, alongOffer, acrossOffer);
-        }
+        SIZE offer = WidthHeight(axes, alongOffer, acrossOffer);
+        SetCurrentSize(child, offer.cx, offer.cy);
     }
 }
 
@@ -167,27 +171,20 @@ void SetBoxChildrenPositions(Ihandle* box) {
     BoxAxes axes = AxesOf(box);
     int n = static_cast<int>(box->children.size());
     if (n == 0) return;
-    int marginAlong = Along(axes, axes.margin.cx, axes.margin.cy);
-    int marginAcross = Across(axes, axes.margin.cx, axes.margin.cy);
     int boxAlong = Along(axes, box->currentWidth, box->currentHeight);
-    int room = Across(axes, box->currentWidth, box->currentHeight) - 2 * marginAcross;
-    int slot = axes.homogeneous ? std::max(0, (boxAlong - axes.gap * (n - 1) - 2 * marginAlong) / n) : 0;
+    int room = Across(axes, box->currentWidth, box->currentHeight) - 2 * axes.marginAcross;
+    int slot = axes.homogeneous ? HomogeneousSlot(axes, boxAlong, n) : 0;
     Align alignment = ParseBoxAlignment(Attribute(box, "ALIGNMENT"));
 
-    int along = marginAlong;
+    int along = axes.marginAlong;
     for (Ihandle* child : box->children) {
         int childAcross = Across(axes, child->currentWidth, child->currentHeight);
         int offset = 0;
         if (alignment == Align::Center) offset = (room - childAcross) / 2;
         if (alignment == Align::End) offset = room - childAcross;
-        offset = std::max(0, offset) + marginAcross;
-        if (axes.vertical) {
-            SetPosition(child, box->x + offset, box->y + along);
-        } else {
-            SetPosition(child, box->x + along, box->y + offset);
-        }
-        along += (axes.homogeneous ? slot : Along(axes, child->currentWidth, child->currentHeight)) +
-                 axes.gap;
+        SIZE at = WidthHeight(axes, along, std::max(0, offset) + axes.marginAcross);
+        SetPosition(child, box->x + at.cx, box->y + at.cy);
+        along += (axes.homogeneous ? slot : Along(axes, child->currentWidth, child->currentHeight)) + axes.gap;
     }
 }
 

@@ -12,6 +12,15 @@ void RegisterLabelClass();
 void RegisterFlatButtonClass();
 void RegisterFlatFrameClass();
 
+// A window class of ours, with the arrow cursor, in this module.
+void RegisterElementClass(const wchar_t* name, WNDPROC procedure, UINT style = 0);
+// The element of a window of our classes for this message: linked to the window at WM_NCCREATE
+// (its create parameter), unlinked at WM_NCDESTROY. Null outside that span, when the message
+// only wants DefWindowProcW.
+Ihandle* LinkedElement(HWND hwnd, UINT message, LPARAM lParam);
+// WM_ERASEBKGND and WM_PAINT of a window whose every pixel `paint` draws. False for other messages.
+bool HandleDrawnMessage(HWND hwnd, Ihandle* ih, UINT message, void (*paint)(Ihandle*, HDC), LRESULT* result);
+
 HWND CreateDialogWindow(Ihandle* dialog);
 HWND CreateLabelWindow(Ihandle* label, HWND parent);
 HWND CreateButtonWindow(Ihandle* button, HWND parent);
@@ -29,7 +38,11 @@ COLORREF NativeParentBackground(Ihandle* ih);
 // FGCOLOR as inherited, else the dialog text colour.
 COLORREF ForegroundColor(Ihandle* ih);
 COLORREF ColorAttribute(Ihandle* ih, const char* name, COLORREF fallback);
+// The element's own BGCOLOR (not an inherited one), else NativeParentBackground.
+COLORREF OwnBackground(Ihandle* ih);
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
+// A border `width` pixels wide along the inside of `rect`.
+void FillBorder(HDC dc, const RECT& rect, int width, COLORREF color);
 
 // Messages a dialog or flat frame receives on behalf of its child controls.
 bool HandleChildMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

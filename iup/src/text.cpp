@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "native.h"
+
 namespace iup {
 namespace {
 
@@ -78,6 +80,28 @@ SIZE MeasureText(const char* text, bool stripMnemonics) {
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
+}
+
+void DrawTitle(Ihandle* ih, HDC dc, const RECT& client, Align horizontal, UINT flags) {
+    SizePair padding = ParseSize(Attribute(ih, "PADDING"));
+    RECT box = client;
+    InflateRect(&box, -(padding.hasWidth ? padding.width : 0), -(padding.hasHeight ? padding.height : 0));
+    Align vertical = Align::Center;
+    ParseTextAlignment(Attribute(ih, "ALIGNMENT"), &horizontal, &vertical);
+
+    std::wstring text = ToWide(OwnAttribute(ih, "TITLE"));
+    HGDIOBJ oldFont = SelectObject(dc, DialogFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ForegroundColor(ih));
+    flags |= horizontal == Align::Center ? DT_CENTER : horizontal == Align::End ? DT_RIGHT : DT_LEFT;
+    // DrawTextW places lines only across; the vertical place comes from the measured height.
+    RECT measured = box;
+    DrawTextW(dc, text.c_str(), -1, &measured, flags | DT_CALCRECT);
+    int room = box.bottom - box.top, textHeight = measured.bottom - measured.top;
+    if (vertical == Align::Center) box.top += (room - textHeight) / 2;
+    if (vertical == Align::End) box.top += room - textHeight;
+    DrawTextW(dc, text.c_str(), -1, &box, flags);
+    SelectObject(dc, oldFont);
 }
 
 }  // namespace iup

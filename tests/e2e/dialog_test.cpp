@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../settings/window_probe.h"
 #include "e2e_support.h"
+#include "test_files.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -66,8 +65,7 @@ protected:
     }
 
     std::string ToolRuns() const {
-        std::ifstream log(toolLog_.c_str(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(log), {});
+        return test_files::ReadAll(toolLog_);
     }
 
     std::wstring toolLog_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "window_probe.h"
+
 namespace e2e {
 
 namespace {
@@ -10,6 +12,18 @@ namespace {
 const wchar_t kCurrentVersion[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 const wchar_t kBrenmoor[] = L"SOFTWARE\\Brenmoor";
 const wchar_t kGalvaneKey[] = L"SOFTWARE\\Brenmoor\\Galvane";
+
+// A path in the temp folder, `stem`-<process id>-<count>`extension`: no other test file, of
+// this process or another, takes it.
+std::wstring UniqueTempPath(const wchar_t* stem, const wchar_t* extension) {
+    static LONG counter = 0;
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    wchar_t name[64];
+    swprintf(name, 64, L"%ls-%lu-%ld%ls", stem, GetCurrentProcessId(), InterlockedIncrement(&counter),
+             extension);
+    return std::wstring(folder) + name;
+}
 
 std::wstring Widen(const char* text) {
     std::wstring wide;
@@ -160,12 +174,7 @@ GalvaneKeyGuard::~GalvaneKeyGuard() {
 // ---- State file ----
 
 FilterStateFile::FilterStateFile(const std::vector<std::pair<std::wstring, std::wstring>>& keys) {
-    static LONG counter = 0;
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    wchar_t name[64];
-    swprintf(name, 64, L"simfilter-%lu-%ld.ini", GetCurrentProcessId(), InterlockedIncrement(&counter));
-    path_ = std::wstring(folder) + name;
+    path_ = UniqueTempPath(L"simfilter", L".ini");
     DeleteFileW(path_.c_str());
     // An empty section still makes the file, so the program reads this file and not the default.
     WritePrivateProfileStringW(L"filter", nullptr, nullptr, path_.c_str());
@@ -188,12 +197,7 @@ std::wstring FilterStateFile::Read(const wchar_t* key) const {
 // ---- Child process ----
 
 GalvaneProcess::GalvaneProcess(const std::wstring& statePath, const std::wstring& arguments) {
-    static LONG counter = 0;
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    wchar_t name[64];
-    swprintf(name, 64, L"galvane-stderr-%lu-%ld.txt", GetCurrentProcessId(), InterlockedIncrement(&counter));
-    outputPath_ = std::wstring(folder) + name;
+    outputPath_ = UniqueTempPath(L"galvane-stderr", L".txt");
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE output = CreateFileW(outputPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -286,7 +290,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     GetWindowThreadProcessId(window, &owner);
     if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
     if (search->className != nullptr && ClassName(window) != search->className) return TRUE;
-    if (search->title != nullptr && WindowText(window) != search->title) return TRUE;
+    if (search->title != nullptr && window_probe::TextOf(window) != search->title) return TRUE;
     search->found = window;
     return FALSE;
 }
@@ -321,12 +325,6 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
     return true;
 }
 
-std::wstring WindowText(HWND window) {
-    wchar_t text[1024] = {};
-    GetWindowTextW(window, text, 1024);
-    return text;
-}
-
 std::wstring ClassName(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
@@ -338,7 +336,7 @@ namespace {
 BOOL CALLBACK CollectButton(HWND child, LPARAM param) {
     auto* buttons = reinterpret_cast<std::vector<ButtonInfo>*>(param);
     if (_wcsicmp(ClassName(child).c_str(), L"Button") == 0 && IsWindowVisible(child)) {
-        buttons->push_back(ButtonInfo{GetDlgCtrlID(child), WindowText(child)});
+        buttons->push_back(ButtonInfo{GetDlgCtrlID(child), window_probe::TextOf(child)});
     }
     return TRUE;
 }
@@ -353,7 +351,7 @@ std::vector<ButtonInfo> Buttons(HWND dialog) {
 
 std::wstring MessageBoxText(HWND box) {
     HWND text = GetDlgItem(box, 0xFFFF);
-    return text != nullptr ? WindowText(text) : std::wstring();
+    return text != nullptr ? window_probe::TextOf(text) : std::wstring();
 }
 
 void PressButton(HWND dialog, int id) {

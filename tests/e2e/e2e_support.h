@@ -116,7 +116,6 @@ HWND WaitForWindow(const GalvaneProcess& process, const wchar_t* className, cons
 // Waits until the window is gone (closed, destroyed or hidden); false when the time runs out.
 bool WaitForWindowGone(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
 
-std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
 
 struct ButtonInfo {

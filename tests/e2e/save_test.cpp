@@ -4,45 +4,15 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "e2e_support.h"
+#include "test_files.h"
+#include "window_probe.h"
 
 namespace {
 
-std::wstring TempFile(const wchar_t* prefix) {
-    wchar_t dir[MAX_PATH];
-    wchar_t path[MAX_PATH];
-    GetTempPathW(MAX_PATH, dir);
-    GetTempFileNameW(dir, prefix, 0, path);
-    DeleteFileW(path);
-    return path;
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-HWND ChildWithText(HWND parent, const wchar_t* text) {
-    struct Search {
-        const wchar_t* text;
-        HWND found;
-    } search{text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (e2e::WindowText(child) != s->text) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using test_files::ReadAll;
+using test_files::TempFile;
+using window_probe::ChildWithText;
 
 // The stand-in's log and script reach it through the environment, which Galvane passes on.
 class SaveTest : public e2e::GalvaneTest {

@@ -7,5 +7,5 @@ add_wine_test(settings_dialog_tests
     ${PROJECT_SOURCE_DIR}/settings/main_dialog.cpp
     ${PROJECT_SOURCE_DIR}/settings/dialog_icon.cpp
     ${PROJECT_SOURCE_DIR}/settings/dialog_callbacks.cpp
-  LIBS iup app_picture user32 gdi32)
+  LIBS iup app_picture user32 gdi32 test_support)
 target_include_directories(settings_dialog_tests PRIVATE ${PROJECT_SOURCE_DIR}/settings)

@@ -8,7 +8,6 @@ add_wine_test(settings_save_tests
     ${CMAKE_CURRENT_LIST_DIR}/restart_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_callbacks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_real_test.cpp
-  LIBS galvane_core user32
+  LIBS galvane_core user32 test_support
   LOCKS prefix-system32)
 add_dependencies(settings_save_tests uwfmgr_double)
-target_include_directories(settings_save_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

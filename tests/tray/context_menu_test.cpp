@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "fake_tray_api.h"
+#include "fake_tray_test.h"
 #include "window_proc.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class ContextMenuTest : public ::testing::Test {
+class ContextMenuTest : public fake_tray::Test {
 protected:
-    void SetUp() override { fake_tray::Install(); }
-    void TearDown() override { fake_tray::Uninstall(); }
 
     LRESULT ReleaseButton() { return TrayWindowProc(fake_tray::kWindow, 0x8001, 1000, WM_RBUTTONUP); }
 };

@@ -220,6 +220,12 @@ void Install() {
     api.com.CoInitializeEx = FakeCoInitializeEx;
 }
 
+void InstallStarted() {
+    Install();
+    trayWindow = kWindow;
+    trayInstance = kInstance;
+}
+
 void Uninstall() { tray::Api() = tray::TrayApi::Real(); }
 
 std::vector<std::string> CallNames() {

@@ -48,6 +48,8 @@ extern Recorded recorded;
 
 // Puts the fakes into tray::Api() and resets script, record and the program's globals.
 void Install();
+// Install(), then the window and instance set as the program's start leaves them.
+void InstallStarted();
 // Puts the real functions back.
 void Uninstall();
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_tray_api.h"
+#include "fake_tray_test.h"
 #include "launch_settings.h"
 
 namespace {
@@ -43,11 +43,7 @@ TEST(NarrowFolderPath, MapsUnitsToBytesOrFails) {
     }
 }
 
-class LaunchSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override { fake_tray::Install(); }
-    void TearDown() override { fake_tray::Uninstall(); }
-};
+class LaunchSettingsTest : public fake_tray::Test {};
 
 TEST_F(LaunchSettingsTest, OpensTheInstalledProgramAndFreesTheFolder) {
     LaunchSettings();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_tray_api.h"
+#include "fake_tray_test.h"
 #include "tray_icon.h"
 #include "tray_state.h"
 
@@ -13,15 +13,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class TrayIconTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fake_tray::Install();
-        trayWindow = fake_tray::kWindow;
-        trayInstance = fake_tray::kInstance;
-    }
-    void TearDown() override { fake_tray::Uninstall(); }
-};
+class TrayIconTest : public fake_tray::StartedTest {};
 
 // Every field the program sets, and zero everywhere else.
 void ExpectRecord(const NOTIFYICONDATAA& record, WORD icon, const char* tip) {
@@ -60,9 +52,7 @@ const StateCase kStates[] = {
 TEST_F(TrayIconTest, AddFillsTheGlobalRecordByTheStateAndAddsIt) {
     for (const StateCase& c : kStates) {
         SCOPED_TRACE(c.tip);
-        fake_tray::Install();
-        trayWindow = fake_tray::kWindow;
-        trayInstance = fake_tray::kInstance;
+        fake_tray::InstallStarted();
         filterEnabled = c.enabled;
         fake_tray::script.notifyResults = {FALSE};  // a refused add is not looked at
 
@@ -76,9 +66,7 @@ TEST_F(TrayIconTest, AddFillsTheGlobalRecordByTheStateAndAddsIt) {
 TEST_F(TrayIconTest, AcceptedModifyStopsTheTimer) {
     for (const StateCase& c : kStates) {
         SCOPED_TRACE(c.tip);
-        fake_tray::Install();
-        trayWindow = fake_tray::kWindow;
-        trayInstance = fake_tray::kInstance;
+        fake_tray::InstallStarted();
         filterEnabled = c.enabled;
         fake_tray::script.notifyResults = {TRUE};
 
@@ -95,9 +83,7 @@ TEST_F(TrayIconTest, AcceptedModifyStopsTheTimer) {
 TEST_F(TrayIconTest, RefusedModifyAddsTheIconAgainAndKeepsTheTimer) {
     for (const StateCase& c : kStates) {
         SCOPED_TRACE(c.tip);
-        fake_tray::Install();
-        trayWindow = fake_tray::kWindow;
-        trayInstance = fake_tray::kInstance;
+        fake_tray::InstallStarted();
         filterEnabled = c.enabled;
         fake_tray::script.notifyResults = {FALSE, TRUE};
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_tray_api.h"
+#include "fake_tray_test.h"
 #include "tray_state.h"
 #include "window_proc.h"
 
@@ -12,10 +12,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class WinMainTest : public ::testing::Test {
+class WinMainTest : public fake_tray::Test {
 protected:
-    void SetUp() override { fake_tray::Install(); }
-    void TearDown() override { fake_tray::Uninstall(); }
 
     static int Run() {
         char commandLine[] = "--ignored /x";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_tray_api.h"
+#include "fake_tray_test.h"
 #include "tray_state.h"
 #include "window_proc.h"
 
@@ -12,15 +12,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class TrayWindowProcTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fake_tray::Install();
-        trayWindow = fake_tray::kWindow;
-        trayInstance = fake_tray::kInstance;
-    }
-    void TearDown() override { fake_tray::Uninstall(); }
-};
+class TrayWindowProcTest : public fake_tray::StartedTest {};
 
 const Calls kMenu = {"GetCursorPos", "CreatePopupMenu", "AppendMenuA", "SetForegroundWindow", "TrackPopupMenu",
                      "DestroyMenu"};

@@ -1,0 +1,29 @@
+#pragma once
+// Files a test hands to the code under test and reads back afterwards.
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace test_files {
+
+// A fresh path in the temp folder that no file has yet, so whoever writes first creates it.
+inline std::wstring TempFile(const wchar_t* prefix) {
+    wchar_t dir[MAX_PATH];
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, prefix, 0, path);
+    DeleteFileW(path);
+    return path;
+}
+
+// The file's bytes as they are; empty when it is missing.
+inline std::string ReadAll(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace test_files

@@ -1,0 +1,90 @@
+#pragma once
+// Looks at real windows the way a user sees them: by their text, their size on the screen and the
+// colour of their pixels. Works on windows of this process and of another one.
+#include <windows.h>
+
+#include <string>
+
+namespace window_probe {
+
+// Room for a message box's text too, not only a control's caption.
+inline std::wstring TextOf(HWND hwnd) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(hwnd, text, 1024);
+    return text;
+}
+
+// The first descendant of `parent` whose window text is `text`, or null.
+inline HWND ChildWithText(HWND parent, const wchar_t* text) {
+    struct Search {
+        const wchar_t* text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (TextOf(hwnd) != s->text) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The nearest sibling window left of `hwnd`, at its half height: what comes before it in its row,
+// across any gap between the two.
+inline HWND SiblingLeftOf(HWND hwnd) {
+    HWND parent = GetParent(hwnd);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    POINT p{r.left - 1, (r.top + r.bottom) / 2};
+    ScreenToClient(parent, &p);
+    for (; p.x >= 0; --p.x) {
+        HWND found = ChildWindowFromPointEx(parent, p, CWP_SKIPINVISIBLE);
+        if (found && found != parent) return found;
+    }
+    return nullptr;
+}
+
+inline SIZE SizeOf(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The colour at (x, y) of `child`, where negative coordinates count from the right or bottom
+// edge. Read through the top-level window's DC: under Wine that is the one that also works for
+// another process's windows.
+inline COLORREF ColourAt(HWND child, int x, int y) {
+    HWND top = GetAncestor(child, GA_ROOT);
+    RECT topRect{}, childRect{};
+    GetWindowRect(top, &topRect);
+    GetWindowRect(child, &childRect);
+    if (x < 0) x += childRect.right - childRect.left;
+    if (y < 0) y += childRect.bottom - childRect.top;
+    HDC dc = GetWindowDC(top);
+    COLORREF colour =
+        GetPixel(dc, childRect.left - topRect.left + x, childRect.top - topRect.top + y);
+    ReleaseDC(top, dc);
+    return colour;
+}
+
+// A background point of a field or button whose text is centred: a few pixels in from the
+// left edge, at half height, clear of any text, border or focus frame.
+inline COLORREF BackgroundOf(HWND hwnd) {
+    return ColourAt(hwnd, 5, SizeOf(hwnd).cy / 2);
+}
+
+// A left click in the middle of `hwnd`, as the mouse delivers it, after which the pointer moves
+// off the window, so a flat button shows its own colour again rather than the hover colour.
+inline void PostClick(HWND hwnd) {
+    SIZE size = SizeOf(hwnd);
+    LPARAM at = MAKELPARAM(size.cx / 2, size.cy / 2);
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    PostMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+}
+
+}  // namespace window_probe
