@@ -4,34 +4,30 @@
 
 #include "frm_main.h"
 
-namespace {
-
 // Every element of the dialog finds the instance on the dialog, where BuildDialog put it.
 CfrmMain* InstanceOf(Ihandle* self) {
     return reinterpret_cast<CfrmMain*>(IupGetAttribute(self, "CfrmMain->this"));
 }
 
+namespace {
+
+// Records the choice for the next start and shows it at once: the chosen button in its colour,
+// the other grey. Nothing is applied before a save.
+int Choose(Ihandle* self, bool enabled) {
+    CfrmMain* frm = InstanceOf(self);
+    frm->nextEnabled = enabled;
+    IupSetAttribute(frm->nextEnabledButton, "BGCOLOR", enabled ? "0 128 0" : "128 128 128");
+    IupSetAttribute(frm->nextDisabledButton, "BGCOLOR", enabled ? "128 128 128" : "128 0 0");
+    IupRedraw(frm->nextEnabledButton, 1);
+    IupRedraw(frm->nextDisabledButton, 1);
+    return IUP_DEFAULT;
+}
+
 }  // namespace
 
-int OnNextEnabled(Ihandle* self) {
-    CfrmMain* frm = InstanceOf(self);
-    frm->nextEnabled = true;
-    IupSetAttribute(frm->nextEnabledButton, "BGCOLOR", "0 128 0");
-    IupSetAttribute(frm->nextDisabledButton, "BGCOLOR", "128 128 128");
-    IupRedraw(frm->nextEnabledButton, 1);
-    IupRedraw(frm->nextDisabledButton, 1);
-    return IUP_DEFAULT;
-}
+int OnNextEnabled(Ihandle* self) { return Choose(self, true); }
 
-int OnNextDisabled(Ihandle* self) {
-    CfrmMain* frm = InstanceOf(self);
-    frm->nextEnabled = false;
-    IupSetAttribute(frm->nextEnabledButton, "BGCOLOR", "128 128 128");
-    IupSetAttribute(frm->nextDisabledButton, "BGCOLOR", "128 0 0");
-    IupRedraw(frm->nextEnabledButton, 1);
-    IupRedraw(frm->nextDisabledButton, 1);
-    return IUP_DEFAULT;
-}
+int OnNextDisabled(Ihandle* self) { return Choose(self, false); }
 
 // Leaves without saving: destroying the last visible dialog ends the main loop.
 int OnExit(Ihandle* self) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-CfrmMain* Instance(Ihandle* self) {
-    return reinterpret_cast<CfrmMain*>(IupGetAttribute(self, "CfrmMain->this"));
-}
-
 // A message box that waits for OK. IUP keeps `text` by reference, so it must outlive the box.
 void ShowMessage(const char* type, const char* text) {
     Ihandle* message = IupMessageDlg();
@@ -48,7 +44,7 @@ std::string SaveFailureText(const ToolResult& result) {
 }
 
 int OnSaveAndExit(Ihandle* self) {
-    CfrmMain* frm = Instance(self);
+    CfrmMain* frm = InstanceOf(self);
     const ToolResult result = frm->SaveState();
     if (result.succeeded()) {
         ShowMessage("INFORMATION", "Changes are applied at the next system start");
@@ -60,7 +56,7 @@ int OnSaveAndExit(Ihandle* self) {
 }
 
 int OnSaveAndReboot(Ihandle* self) {
-    CfrmMain* frm = Instance(self);
+    CfrmMain* frm = InstanceOf(self);
     const ToolResult result = frm->SaveState();
     // A restart would start Windows with the old setting: offer it only when the tool succeeded.
     if (result.succeeded()) {
