@@ -52,7 +52,15 @@ protected:
 };
 
 TEST_F(SaveTest, SaveAndExitRunsTheToolThenInformsAndEnds) {
+    state_.Set(L"next", L"1");
     e2e::GalvaneProcess galvane(state_.path());
+    HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
+    ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
+    // Start-up has read 7; a different number now shows whether the save writes back what it read.
+    ASSERT_TRUE(e2e::WriteDword(L"SOFTWARE\\Brenmoor\\Galvane", L"ReadOnly", 9));
+    HWND disabled = ChildWithText(dialog, L"disabled");
+    ASSERT_NE(nullptr, disabled);
+    window_probe::PostClick(disabled);
 
     HWND box = PressAndWaitForMessage(galvane, L"Save and exit");
     ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
