@@ -1,5 +1,6 @@
 #include "save.h"
 #include "frm_main.h"
+#include "responsive_wait.h"
 #include "settings_api.h"
 #include <atomic>
 #include <cstdio>
@@ -56,11 +57,11 @@ ToolResult ReportStartFailure(const char* text) {
     return {ToolResult::Outcome::NotStarted, error};
 }
 
-// Waits for the tool to end within the limit. Returns true when it ended. A tool still running at
-// the limit is left to finish on its own: stopping it half-way through changing the filter's
-// configuration would be worse than not knowing its result.
+// Waits for the tool to end within the limit, the dialog answering meanwhile. Returns true when it
+// ended. A tool still running at the limit is left to finish on its own: stopping it half-way
+// through changing the filter's configuration would be worse than not knowing its result.
 bool AwaitTool(HANDLE process, const ToolTimeLimits& limits, ToolResult& result) {
-    const DWORD waited = Api().WaitForSingleObject(process, limits.runMs);
+    const DWORD waited = WaitAnswering(process, limits.runMs);
     if (waited == WAIT_OBJECT_0) return true;
     if (waited == WAIT_TIMEOUT) {
         result = {ToolResult::Outcome::DidNotFinish, 0};
@@ -70,16 +71,18 @@ bool AwaitTool(HANDLE process, const ToolTimeLimits& limits, ToolResult& result)
     return false;
 }
 
-// Returns false when the reader could not be stopped and is still blocked on the pipe.
-bool FinishReading(HANDLE thread, OutputReader& reader, DWORD graceMs) {
-    if (::WaitForSingleObject(thread, graceMs) == WAIT_OBJECT_0) return true;
-    // Something that inherited the tool's output still holds it open. A CreatePipe pipe has no
-    // read time-out, so the blocked read is cancelled; the reader may be between two reads when
-    // a cancel comes, so cancelling goes on until it has seen `stop`.
+// Returns false when the reader could not be stopped and is still blocked on the pipe. After a tool
+// that ended, the reader gets `graceMs` for what is left in the pipe; after a tool still running,
+// none: the tool holds its output open, and waiting for it would only lengthen the wait.
+bool FinishReading(HANDLE thread, OutputReader& reader, bool toolEnded, DWORD graceMs) {
+    if (toolEnded && WaitAnswering(thread, graceMs) == WAIT_OBJECT_0) return true;
+    // Whoever holds the write end keeps the read blocked, and a CreatePipe pipe has no read
+    // time-out, so the read is cancelled; the reader may be between two reads when a cancel comes,
+    // so cancelling goes on until it has seen `stop`.
     reader.stop = true;
     for (int attempt = 0; attempt < kCancelAttempts; ++attempt) {
         ::CancelSynchronousIo(thread);
-        if (::WaitForSingleObject(thread, kCancelRetryMs) == WAIT_OBJECT_0) return true;
+        if (WaitAnswering(thread, kCancelRetryMs) == WAIT_OBJECT_0) return true;
     }
     return false;
 }
@@ -141,7 +144,7 @@ CapturedRun RunAndCapture(const char* commandLine) {
     if (!thread) ReadToEnd(*reader);
 
     const bool ended = AwaitTool(process.hProcess, limits, run.result);
-    const bool readingDone = !thread || FinishReading(thread.get(), *reader, limits.drainMs);
+    const bool readingDone = !thread || FinishReading(thread.get(), *reader, ended, limits.drainMs);
     if (ended) {
         DWORD exitCode = 0;
         if (Api().GetExitCodeProcess(process.hProcess, &exitCode)) {
@@ -172,6 +175,7 @@ ToolResult RunFilterCommand(const char* argument) {
 }
 
 ToolResult CfrmMain::SaveState() {
+    const BusyScope busy;
     const ToolResult result = RunFilterCommand(nextEnabled ? "filter enable" : "filter disable");
 
     // "ReadOnly" is written back whatever the tool did. The key is only opened here: start-up

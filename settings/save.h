@@ -26,7 +26,8 @@ struct CapturedRun {
 };
 
 // How long a save waits. The tool gets `runMs` to end; after it has ended, whatever inherited
-// its output from it gets `drainMs` more before the save stops reading. Tests shorten both.
+// its output from it gets `drainMs` more before the save stops reading; a tool still running at
+// `runMs` gets no more. Tests shorten both.
 struct ToolTimeLimits {
     DWORD runMs = 120000;
     DWORD drainMs = 5000;

@@ -34,9 +34,11 @@ std::string SaveFailureText(const ToolResult& result) {
     case ToolResult::Outcome::Failed:
         return lead + "uwfmgr.exe ended with exit code " + code + ".";
     case ToolResult::Outcome::DidNotFinish:
-        return "The setting may not have been applied: uwfmgr.exe did not finish in time.";
+        return "uwfmgr.exe is still running after 2 minutes. The setting may not have been applied yet.";
     case ToolResult::Outcome::Unknown:
-        return lead + "the result of uwfmgr.exe could not be read (error " + code + ").";
+        // Nothing is known to have failed, only that its result is not known.
+        return "The setting may not have been applied: the result of uwfmgr.exe could not be read (error " +
+               code + ").";
     case ToolResult::Outcome::Succeeded:
         break;
     }

@@ -12,7 +12,7 @@ SettingsApi SettingsApi::Real() {
     api.SetHandleInformation = ::SetHandleInformation;
     api.CreateProcessA = ::CreateProcessA;
     api.ReadFile = ::ReadFile;
-    api.WaitForSingleObject = ::WaitForSingleObject;
+    api.MsgWaitForMultipleObjectsEx = ::MsgWaitForMultipleObjectsEx;
     api.GetExitCodeProcess = ::GetExitCodeProcess;
     api.CloseHandle = ::CloseHandle;
     api.GetCurrentProcess = ::GetCurrentProcess;

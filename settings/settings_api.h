@@ -22,7 +22,7 @@ struct SettingsApi {
     decltype(&::SetHandleInformation) SetHandleInformation;
     decltype(&::CreateProcessA) CreateProcessA;
     decltype(&::ReadFile) ReadFile;
-    decltype(&::WaitForSingleObject) WaitForSingleObject;
+    decltype(&::MsgWaitForMultipleObjectsEx) MsgWaitForMultipleObjectsEx;
     decltype(&::GetExitCodeProcess) GetExitCodeProcess;
     decltype(&::CloseHandle) CloseHandle;
 

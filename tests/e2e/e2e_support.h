@@ -128,6 +128,9 @@ std::vector<ButtonInfo> Buttons(HWND dialog);
 std::wstring MessageBoxText(HWND box);
 // Presses a button of a dialog by its id (IDOK, IDYES, IDNO, ...), as a click would.
 void PressButton(HWND dialog, int id);
+// A real left click in the middle of `window`, through the input queue as a mouse gives it. Its
+// top-level window is raised above the others first, since tests share the screen.
+void RealClick(HWND window);
 
 // ---- Fixture ----
 

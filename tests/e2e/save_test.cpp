@@ -14,6 +14,14 @@ using test_files::ReadAll;
 using test_files::TempFile;
 using window_probe::ChildWithText;
 
+HWND FlatButton(HWND dialog, const wchar_t* text) {
+    for (HWND child = FindWindowExW(dialog, nullptr, nullptr, nullptr); child;
+         child = FindWindowExW(dialog, child, nullptr, nullptr)) {
+        if (e2e::ClassName(child) == L"IupFlatButton" && window_probe::TextOf(child) == text) return child;
+    }
+    return nullptr;
+}
+
 // The stand-in's log and script reach it through the environment, which Galvane passes on.
 class SaveTest : public e2e::GalvaneTest {
 protected:
@@ -101,6 +109,67 @@ TEST_F(SaveTest, FailingToolIsReportedAndNoRestartIsOffered) {
     e2e::PressButton(box, IDOK);
     // No question follows: the program ends.
     EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+}
+
+// A tool that takes its time: the dialog keeps answering and repainting, and real clicks meanwhile
+// neither end it nor start the tool again.
+TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
+    const std::wstring suffix = std::to_wstring(GetCurrentProcessId());
+    const std::wstring startedName = L"galvane-e2e-tool-started-" + suffix;
+    const std::wstring releaseName = L"galvane-e2e-tool-release-" + suffix;
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, startedName.c_str());
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
+    WritePrivateProfileStringW(L"run", L"hang", L"1", script_.c_str());
+    WritePrivateProfileStringW(L"run", L"hold_ms", L"60000", script_.c_str());
+    WritePrivateProfileStringW(L"run", L"started_event", startedName.c_str(), script_.c_str());
+    WritePrivateProfileStringW(L"run", L"release_event", releaseName.c_str(), script_.c_str());
+    struct Cleanup {
+        HANDLE started, release;
+        ~Cleanup() {
+            SetEvent(release);  // a stand-in still waiting ends
+            CloseHandle(started);
+            CloseHandle(release);
+        }
+    } cleanup{started, release};
+
+    e2e::GalvaneProcess galvane(state_.path());
+    HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
+    ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
+    // The state field reads "enabled" too: the choice is the flat button of that name.
+    HWND enabled = FlatButton(dialog, L"enabled");
+    HWND disabled = FlatButton(dialog, L"disabled");
+    HWND exitButton = ChildWithText(dialog, L"Exit");
+    HWND saveAndExit = ChildWithText(dialog, L"Save and exit");
+    ASSERT_TRUE(enabled && disabled && exitButton && saveAndExit);
+
+    // Real clicks reach the dialog: the choice they make is the one the tool gets.
+    e2e::RealClick(enabled);
+    e2e::RealClick(saveAndExit);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(started, e2e::kDefaultTimeoutMs)) << "the tool did not start";
+
+    DWORD_PTR answer = 0;
+    ASSERT_NE(0, SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer))
+        << "the dialog does not answer while the tool runs";
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // What the pointer last touched may still show its hover colour; the rest shows the choice.
+    EXPECT_EQ(RGB(0, 128, 0), window_probe::BackgroundOf(FindWindowExW(dialog, nullptr, L"IupFlatFrame", nullptr)))
+        << "the state field is not painted while the tool runs";
+    EXPECT_EQ(RGB(128, 128, 128), window_probe::BackgroundOf(disabled)) << "the choice is not painted while the tool runs";
+
+    e2e::RealClick(exitButton);
+    e2e::RealClick(saveAndExit);
+    EXPECT_NE(0, SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
+    SetEvent(release);
+
+    HWND box = e2e::WaitForWindow(galvane, L"#32770", L"Galvane");
+    ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"Changes are applied at the next system start", e2e::MessageBoxText(box));
+    EXPECT_TRUE(IsWindow(dialog)) << "Exit ended the dialog during the save";
+    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter enable\n", ReadAll(log_)) << "the tool ran again";
+
+    e2e::PressButton(box, IDOK);
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("", galvane.ErrorOutput());
 }
 
 }  // namespace

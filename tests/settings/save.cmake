@@ -5,6 +5,7 @@ add_wine_test(settings_save_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/save_seam.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/responsive_wait_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/restart_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_callbacks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_real_test.cpp

@@ -5,6 +5,7 @@
 #include "stderr_capture.h"
 #include "test_files.h"
 #include <windows.h>
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
@@ -15,6 +16,23 @@ using Outcome = ToolResult::Outcome;
 
 using test_files::ReadAll;
 using test_files::TempFile;
+
+// How many processes of that file name, started by this process, are still running.
+int RunningChildren(const wchar_t* exeName) {
+    int running = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId() || _wcsicmp(entry.szExeFile, exeName) != 0) continue;
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) ++running;
+        if (process) CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return running;
+}
 
 class RealToolTest : public ::testing::Test {
 protected:
@@ -118,16 +136,20 @@ TEST_F(RealToolTest, MissingToolIsReportedAndNotTakenForSuccess) {
     EXPECT_EQ(run.output, L"");
 }
 
-TEST_F(RealToolTest, ToolThatNeverEndsIsGivenUpAtTheLimit) {
+TEST_F(RealToolTest, ToolStillRunningAtTheLimitIsLeftRunningAndNotWaitedForFurther) {
     Script(L"text", L"working");
     Script(L"hang", L"1");
     Script(L"release_event", releaseName);
-    FilterToolLimits() = ToolTimeLimits{500, 2000};
+    // A wait for the output that the running tool holds would take the whole drain time.
+    FilterToolLimits() = ToolTimeLimits{500, 30000};
 
+    const ULONGLONG start = GetTickCount64();
     const CapturedRun run = RunAndCapture("c:\\windows\\system32\\uwfmgr.exe filter enable");
+    const ULONGLONG elapsed = GetTickCount64() - start;
 
     EXPECT_EQ(run.result.outcome, Outcome::DidNotFinish);
-    EXPECT_EQ(run.output, L"working");
+    EXPECT_LT(elapsed, 10000u);
+    EXPECT_EQ(RunningChildren(L"uwfmgr.exe"), 1) << "the tool was not left to finish";
     EXPECT_EQ(ReadAll(log), "c:\\windows\\system32\\uwfmgr.exe filter enable\n");
 }
 

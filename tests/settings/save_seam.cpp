@@ -87,8 +87,13 @@ BOOL WINAPI FakeReadFile(HANDLE h, LPVOID buffer, DWORD size, LPDWORD read, LPOV
     return TRUE;
 }
 
-// The tool ends when its output ends, as a real one does that holds its output to the end.
-DWORD WINAPI FakeWaitForSingleObject(HANDLE h, DWORD limit) {
+// The tool ends when its output ends, as a real one does that holds its output to the end. Only
+// the waits for the fake process are scripted; the save's own reading thread is a real one.
+DWORD WINAPI FakeMsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD limit, DWORD wakeMask,
+                                             DWORD flags) {
+    if (count != 1 || handles[0] != kProcess) {
+        return MsgWaitForMultipleObjectsEx(count, handles, limit, wakeMask, flags);
+    }
     Seam& s = Seam::Current();
     DWORD result = WAIT_OBJECT_0;
     {
@@ -98,7 +103,7 @@ DWORD WINAPI FakeWaitForSingleObject(HANDLE h, DWORD limit) {
         if (turn < s.script.waits.size()) result = s.script.waits[turn];
     }
     if (result == WAIT_OBJECT_0) WaitForSingleObject(s.readsDone, kLongestFakeWaitMs);
-    s.Add("WaitForSingleObject(" + HandleName(h) + ")");
+    s.Add("MsgWaitForMultipleObjectsEx(process)");
     if (result == WAIT_FAILED) SetLastError(s.script.waitError);
     return result;
 }
@@ -208,7 +213,7 @@ Seam::Seam() : readsDone(CreateEventW(nullptr, TRUE, FALSE, nullptr)), saved_(Ap
     api.SetHandleInformation = FakeSetHandleInformation;
     api.CreateProcessA = FakeCreateProcessA;
     api.ReadFile = FakeReadFile;
-    api.WaitForSingleObject = FakeWaitForSingleObject;
+    api.MsgWaitForMultipleObjectsEx = FakeMsgWaitForMultipleObjectsEx;
     api.GetExitCodeProcess = FakeGetExitCodeProcess;
     api.CloseHandle = FakeCloseHandle;
     api.RegOpenKeyExW = FakeRegOpenKeyExW;

@@ -26,7 +26,7 @@ std::string Utf16(const std::wstring& text) {
 
 // The end of every run that started the tool: wait, exit code, then the three handles in order.
 Log Ending() {
-    return {"WaitForSingleObject(process)", "GetExitCodeProcess(process)", "CloseHandle(process)",
+    return {"MsgWaitForMultipleObjectsEx(process)", "GetExitCodeProcess(process)", "CloseHandle(process)",
             "CloseHandle(thread)", "CloseHandle(read)"};
 }
 
@@ -184,7 +184,7 @@ TEST_F(SaveSeamTest, OnlyExitCodes0And3010CountAsSuccess) {
         Log ending;
     };
     const Log closes = {"CloseHandle(process)", "CloseHandle(thread)", "CloseHandle(read)"};
-    const Log exited = Concat({"WaitForSingleObject(process)", "GetExitCodeProcess(process)"}, closes);
+    const Log exited = Concat({"MsgWaitForMultipleObjectsEx(process)", "GetExitCodeProcess(process)"}, closes);
     const Case cases[] = {
         {"0", {}, TRUE, 0, Outcome::Succeeded, 0, exited},
         {"3010, restart required", {}, TRUE, 3010, Outcome::Succeeded, 3010, exited},
@@ -194,9 +194,9 @@ TEST_F(SaveSeamTest, OnlyExitCodes0And3010CountAsSuccess) {
         {"crashed", {}, TRUE, 0xC0000005, Outcome::Failed, 0xC0000005, exited},
         {"exit code unreadable", {}, FALSE, 0, Outcome::Unknown, 6, exited},
         {"wait failed", {WAIT_FAILED}, TRUE, 0, Outcome::Unknown, 87,
-         Concat({"WaitForSingleObject(process)"}, closes)},
+         Concat({"MsgWaitForMultipleObjectsEx(process)"}, closes)},
         {"still running at the limit", {WAIT_TIMEOUT}, TRUE, 0, Outcome::DidNotFinish, 0,
-         Concat({"WaitForSingleObject(process)"}, closes)},
+         Concat({"MsgWaitForMultipleObjectsEx(process)"}, closes)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +267,7 @@ TEST_F(SaveSeamTest, KeyMissingAtSaveTimeWritesAndReportsNothing) {
     EXPECT_EQ(errors.Text(), "");
 }
 
-TEST(SaveFailureText, SaysWhyTheSettingWasNotApplied) {
+TEST(SaveFailureText, SaysWhatIsKnownOfTheTool) {
     struct Case {
         ToolResult result;
         const char* text;
@@ -277,9 +277,10 @@ TEST(SaveFailureText, SaysWhyTheSettingWasNotApplied) {
         {{Outcome::Failed, 5}, "The setting could not be applied: uwfmgr.exe ended with exit code 5."},
         {{Outcome::Failed, 0xC0000005},
          "The setting could not be applied: uwfmgr.exe ended with exit code 3221225477."},
-        {{Outcome::DidNotFinish, 0}, "The setting may not have been applied: uwfmgr.exe did not finish in time."},
+        {{Outcome::DidNotFinish, 0},
+         "uwfmgr.exe is still running after 2 minutes. The setting may not have been applied yet."},
         {{Outcome::Unknown, 6},
-         "The setting could not be applied: the result of uwfmgr.exe could not be read (error 6)."},
+         "The setting may not have been applied: the result of uwfmgr.exe could not be read (error 6)."},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveFailureText(c.result), c.text);
 }

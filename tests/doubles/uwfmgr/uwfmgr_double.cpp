@@ -12,6 +12,7 @@
 //     heir=1              start a copy that inherits stdout and outlives this run until released
 //     release_event=<s>   named event that ends a hang or an heir; both end anyway after
 //     hold_ms=<n>         (default 60000), so nothing is left behind for long
+//     started_event=<s>   named event set once the command line is recorded
 //   SIMFILTER_STATE       the simulated filter's state file (default C:\simulated-filter.ini)
 // Without a script it writes a short line of text and exits with the code above.
 #include <windows.h>
@@ -103,6 +104,15 @@ void StartHeir() {
     }
 }
 
+// Tells a test that waits for the run that it is under way.
+void SignalStarted(const std::wstring& eventName) {
+    if (eventName.empty()) return;
+    HANDLE started = OpenEventW(EVENT_MODIFY_STATE, FALSE, eventName.c_str());
+    if (!started) return;
+    SetEvent(started);
+    CloseHandle(started);
+}
+
 void SetNextState(const wchar_t* next) {
     std::wstring stateFile = Env(L"SIMFILTER_STATE");
     if (stateFile.empty()) stateFile = L"C:\\simulated-filter.ini";
@@ -119,6 +129,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     AppendToLog(Env(L"UWFMGR_DOUBLE_LOG"), GetCommandLineW());
+    if (script.present()) SignalStarted(script.text(L"started_event"));
 
     const wchar_t* next = nullptr;
     if (argc == 3 && lstrcmpiW(argv[1], L"filter") == 0) {

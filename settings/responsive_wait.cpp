@@ -1,0 +1,86 @@
+#include "responsive_wait.h"
+#include "settings_api.h"
+#include <utility>
+
+namespace {
+
+// What a user does to a window: keys, the mouse inside and outside the client area, touch and pen,
+// and the window commands that the close box, the system menu or the taskbar post.
+const std::pair<UINT, UINT> kUserInput[] = {
+    {WM_KEYFIRST, WM_KEYLAST},
+    {WM_MOUSEFIRST, WM_MOUSELAST},
+    {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK},
+    {0x0240, 0x0257},  // WM_TOUCH and the pointer messages
+    {WM_SYSCOMMAND, WM_SYSCOMMAND},
+    {WM_CLOSE, WM_CLOSE},
+};
+
+HCURSOR WaitCursor() {
+    return LoadCursorW(nullptr, IDC_WAIT);
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+    return message >= first && message <= last;
+}
+
+bool IsUserInput(UINT message) {
+    for (const auto& [first, last] : kUserInput) {
+        if (InRange(message, first, last)) return true;
+    }
+    return false;
+}
+
+bool IsMouse(UINT message) {
+    return InRange(message, WM_MOUSEFIRST, WM_MOUSELAST) || InRange(message, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK);
+}
+
+// Dispatches what is queued, but for user input. Returns false once the quit message came: it is
+// put back for the main loop, and the caller stops taking messages, or it would take it again.
+bool DispatchAllButInput() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (IsUserInput(msg.message)) {
+            // Taking a mouse message from the queue has already let the window under the pointer
+            // set its own cursor.
+            if (IsMouse(msg.message)) SetCursor(WaitCursor());
+            continue;
+        }
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+}  // namespace
+
+BusyScope::BusyScope() : previous_(SetCursor(WaitCursor())) {}
+
+BusyScope::~BusyScope() {
+    MSG msg;
+    for (const auto& [first, last] : kUserInput) {
+        while (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
+        }
+    }
+    SetCursor(previous_);
+}
+
+DWORD WaitAnswering(HANDLE object, DWORD limitMs) {
+    const ULONGLONG start = GetTickCount64();
+    bool taking = true;
+    for (;;) {
+        if (taking) taking = DispatchAllButInput();
+        DWORD remaining = INFINITE;
+        if (limitMs != INFINITE) {
+            const ULONGLONG elapsed = GetTickCount64() - start;
+            remaining = elapsed >= limitMs ? 0 : static_cast<DWORD>(limitMs - elapsed);
+        }
+        const DWORD result = Api().MsgWaitForMultipleObjectsEx(1, &object, remaining, taking ? QS_ALLINPUT : 0,
+                                                               MWMO_INPUTAVAILABLE);
+        if (result != WAIT_OBJECT_0 + 1) return result;
+        // The object is checked before the queue, so messages at the limit mean it is not signalled.
+        if (remaining == 0) return WAIT_TIMEOUT;
+    }
+}
