@@ -2,6 +2,7 @@
 // rectangle shows the focus, FLAT_ACTION runs on a button-1 release inside or on Space/Enter.
 #include <cstdlib>
 
+#include "focus_mark.h"
 #include "native.h"
 #include "text.h"
 #include "values.h"
@@ -39,9 +40,7 @@ void Paint(Ihandle* button, HDC dc) {
     if (GetFocus() == button->hwnd) {
         RECT focus = client;
         InflateRect(&focus, -border, -border);
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, RGB(255, 255, 255));
-        DrawFocusRect(dc, &focus);
+        DrawFocusMark(dc, focus, background);
     }
 }
 

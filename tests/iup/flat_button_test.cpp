@@ -1,5 +1,8 @@
 // What the user sees of flat buttons and flat frames, sampled from the window's pixels, and
 // which mouse and key sequences run FLAT_ACTION.
+#include <algorithm>
+#include <cmath>
+
 #include "iup_fixture.h"
 
 namespace {
@@ -137,6 +140,76 @@ TEST_F(FlatButtonTest, FocusShowsADottedRectangle) {
     IupSetFocus(enabled);
     EXPECT_EQ(GetFocus(), Hwnd(enabled));
     EXPECT_TRUE(focusLineDiffers());
+}
+
+// WCAG contrast ratio of two colours, from their relative luminance.
+double Linear(int channel) {
+    double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(COLORREF color) {
+    return 0.2126 * Linear(GetRValue(color)) + 0.7152 * Linear(GetGValue(color)) + 0.0722 * Linear(GetBValue(color));
+}
+
+double Contrast(COLORREF a, COLORREF b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct MarkCase {
+    const char* name;
+    const char* bgcolor;
+    std::vector<Input> inputs;
+    COLORREF background;
+};
+
+// Every background a button of the settings dialog shows: unchosen, the two choices, and the
+// default hover and press colours over the unchosen grey.
+TEST_F(FlatButtonTest, FocusMarkStandsOutOnEveryBackground) {
+    const MarkCase cases[] = {
+        {"grey", "128 128 128", {}, RGB(128, 128, 128)},
+        {"green", "0 128 0", {}, RGB(0, 128, 0)},
+        {"dark red", "128 0 0", {}, RGB(128, 0, 0)},
+        {"hovered", "128 128 128", {{WM_MOUSEMOVE, 50, 20, 0}}, RGB(200, 225, 245)},
+        {"pressed", "128 128 128", {{WM_MOUSEMOVE, 50, 20, 0}, {WM_LBUTTONDOWN, 50, 20, MK_LBUTTON}},
+         RGB(150, 200, 235)},
+    };
+    RECT client;
+    GetClientRect(Hwnd(disabled), &client);
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        IupSetAttribute(disabled, "BGCOLOR", c.bgcolor);
+        IupRedraw(disabled, 1);
+        for (const Input& input : c.inputs) Send(disabled, input.message, input.x, input.y, input.wParam);
+        IupSetFocus(disabled);
+        ASSERT_EQ(PixelAt(disabled, 5, 5), c.background);
+
+        // The mark's top edge runs along row 1, just inside the one-pixel border.
+        int marks = 0, gaps = 0;
+        COLORREF weakest = c.background;
+        double weakestContrast = 21.0;
+        for (int x = 1; x < client.right - 1; ++x) {
+            COLORREF pixel = PixelAt(disabled, x, 1);
+            if (pixel == c.background) {
+                ++gaps;
+                continue;
+            }
+            ++marks;
+            if (Contrast(pixel, c.background) < weakestContrast) {
+                weakest = pixel;
+                weakestContrast = Contrast(pixel, c.background);
+            }
+        }
+        EXPECT_GE(weakestContrast, 3.0) << "weakest mark pixel " << int(GetRValue(weakest)) << " "
+                                        << int(GetGValue(weakest)) << " " << int(GetBValue(weakest));
+        // Dotted: about half the edge is drawn, the rest shows the background.
+        EXPECT_GE(marks, client.right / 3);
+        EXPECT_GE(gaps, client.right / 3);
+
+        Send(disabled, WM_LBUTTONUP, 500, 20);
+        Send(disabled, WM_MOUSEMOVE, 500, 20);
+    }
 }
 
 TEST_F(FlatButtonTest, LabelInAFlatFrameShowsTheFramesColours) {
