@@ -116,7 +116,10 @@ public:
     FakeEnumerator(World& world, std::array<FakeObject, kMaxObjects>& objects)
         : Counted(world, Kind::Enumerator), objects_(objects) {}
 
-    void Restart() { position_ = 0; }
+    void Restart() {
+        position_ = 0;
+        leftOutputs_ = false;
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (out == nullptr) return E_POINTER;
@@ -137,6 +140,10 @@ public:
         world_.lastNext.count = count;
         if (objects == nullptr || returned == nullptr) return WBEM_E_INVALID_PARAMETER;
         const size_t available = world_.script.objects.size() < kMaxObjects ? world_.script.objects.size() : kMaxObjects;
+        if (position_ >= available && world_.script.endLeavesOutputs && !leftOutputs_) {
+            leftOutputs_ = true;
+            return world_.script.endOfResults;
+        }
         ULONG given = 0;
         while (given < count && position_ < available) {
             FakeObject& object = objects_[position_++];
@@ -159,6 +166,7 @@ public:
 private:
     std::array<FakeObject, kMaxObjects>& objects_;
     size_t position_ = 0;
+    bool leftOutputs_ = false;
 };
 
 class FakeServices final : public IWbemServices, public IClientSecurity, public Counted {
@@ -210,6 +218,7 @@ public:
         if (query == nullptr || _wcsicmp(query, L"SELECT * FROM UWF_Filter") != 0 || !world_.script.classPresent) {
             return WBEM_E_INVALID_CLASS;
         }
+        if (world_.script.nullEnumerator) return WBEM_S_NO_ERROR;
         enumerator_.Restart();
         enumerator_.AddRef();
         *result = &enumerator_;
@@ -276,6 +285,7 @@ public:
             !world_.script.namespacePresent) {
             return WBEM_E_INVALID_NAMESPACE;
         }
+        if (world_.script.nullServices) return WBEM_S_NO_ERROR;
         services_.AddRef();
         *services = &services_;
         return WBEM_S_NO_ERROR;
@@ -394,6 +404,10 @@ HRESULT WINAPI FakeCoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD conte
         if (out != nullptr) *out = nullptr;
         return com.createResult;
     }
+    if (com.nullLocator) {
+        if (out != nullptr) *out = nullptr;
+        return S_OK;
+    }
     return com.world.CreateLocator(iid, out);
 }
 
@@ -401,6 +415,7 @@ HRESULT WINAPI LoggedCoSetProxyBlanket(IUnknown* proxy, DWORD authnSvc, DWORD au
                                        DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE authInfo,
                                        DWORD capabilities) {
     g_com->world.Record(Event::CoSetProxyBlanket);
+    if (proxy == nullptr) return E_INVALIDARG;  // Wine's own would read through it and crash the test
     return ::CoSetProxyBlanket(proxy, authnSvc, authzSvc, principal, authnLevel, impLevel, authInfo, capabilities);
 }
 

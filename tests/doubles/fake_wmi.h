@@ -35,7 +35,12 @@ struct Script {
     bool namespacePresent = true;  // else ConnectServer answers WBEM_E_INVALID_NAMESPACE
     bool classPresent = true;      // else ExecQuery answers WBEM_E_INVALID_CLASS
     bool refuseBlanket = false;    // IClientSecurity::SetBlanket answers E_ACCESSDENIED
+    bool nullServices = false;     // ConnectServer succeeds but hands back no services
+    bool nullEnumerator = false;   // ExecQuery succeeds but hands back no enumerator
     HRESULT endOfResults = WBEM_S_FALSE;  // what Next answers once no object is left
+    // The first Next past the end answers endOfResults without writing the object or the count;
+    // later ones write them as usual, so a caller that never clears them still stops.
+    bool endLeavesOutputs = false;
     std::vector<ObjectScript> objects = {ObjectScript{}};  // at most kMaxObjects
 };
 
@@ -124,7 +129,7 @@ private:
 
 // The COM calls of the connection for a program's seam: each logs into the world, answers its
 // scripted result and keeps the balance of CoInitializeEx against CoUninitialize. CoSetProxyBlanket
-// is the real one by default; it asks the fake services for IClientSecurity.
+// is the real one, which asks the fake services for IClientSecurity; a null proxy is refused.
 class FakeCom {
 public:
     explicit FakeCom(World& world);
@@ -137,6 +142,7 @@ public:
     HRESULT initializeResult = S_FALSE;  // IUP has normally initialised COM already
     HRESULT securityResult = S_OK;
     HRESULT createResult = S_OK;
+    bool nullLocator = false;  // CoCreateInstance succeeds but hands back no locator
 
     int outstanding = 0;  // successful CoInitializeEx minus CoUninitialize
     int uninitializeCalls = 0;

@@ -65,7 +65,14 @@ TEST(ReadFilterState, GivesUpAtEachFailingStepReleasingInOrder) {
         {"locator", [](WmiRun& r) { r.com.createResult = REGDB_E_CLASSNOTREG; },
          {{Event::CoInitializeEx}, {Event::CoInitializeSecurity}, {Event::CoCreateInstance}, {Event::CoUninitialize}},
          1},
+        {"locator succeeds without one", [](WmiRun& r) { r.com.nullLocator = true; },
+         {{Event::CoInitializeEx}, {Event::CoInitializeSecurity}, {Event::CoCreateInstance}, {Event::CoUninitialize}},
+         1},
         {"namespace missing", [](WmiRun& r) { r.world.script.namespacePresent = false; },
+         {{Event::CoInitializeEx}, {Event::CoInitializeSecurity}, {Event::CoCreateInstance}, {Event::ConnectServer},
+          {Event::LocatorGone}, {Event::CoUninitialize}},
+         1},
+        {"connection succeeds without services", [](WmiRun& r) { r.world.script.nullServices = true; },
          {{Event::CoInitializeEx}, {Event::CoInitializeSecurity}, {Event::CoCreateInstance}, {Event::ConnectServer},
           {Event::LocatorGone}, {Event::CoUninitialize}},
          1},
@@ -75,6 +82,8 @@ TEST(ReadFilterState, GivesUpAtEachFailingStepReleasingInOrder) {
           {Event::CoUninitialize}},
          1},
         {"class missing", [](WmiRun& r) { r.world.script.classPresent = false; },
+         Then(kConnected, {{Event::ServicesGone}, {Event::LocatorGone}, {Event::CoUninitialize}}), 1},
+        {"query succeeds without an enumerator", [](WmiRun& r) { r.world.script.nullEnumerator = true; },
          Then(kConnected, {{Event::ServicesGone}, {Event::LocatorGone}, {Event::CoUninitialize}}), 1},
     };
     for (const FailureCase& c : cases) {
