@@ -1,0 +1,176 @@
+// The platform floor for start-up time: the Windows work Galvane's start cannot avoid, made of
+// plain calls only - its manifest (see the .rc), the registry read, COM, the WMI connection and
+// the filter query - and then one plain window titled "Bench platform window". Whatever Galvane
+// takes beyond this is its own code. A step that fails ends the program without a window, so a
+// broken floor stops the benchmark instead of quietly measuring less.
+#include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <wbemidl.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+// Owns one COM interface pointer.
+template <typename T>
+class ComRef {
+public:
+    ComRef() = default;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    ~ComRef() {
+        if (ptr_) ptr_->Release();
+    }
+    T* get() const { return ptr_; }
+    T* operator->() const { return ptr_; }
+    T** put() { return &ptr_; }
+
+private:
+    T* ptr_ = nullptr;
+};
+
+class Bstr {
+public:
+    explicit Bstr(const wchar_t* text) : value_(SysAllocString(text)) {}
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    ~Bstr() { SysFreeString(value_); }
+    operator BSTR() const { return value_; }
+
+private:
+    BSTR value_;
+};
+
+class RegKey {
+public:
+    RegKey(HKEY root, const wchar_t* path) {
+        if (RegOpenKeyExW(root, path, 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    }
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+    ~RegKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+// Balances a successful CoInitializeEx when the program ends.
+struct ComApartment {
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ComApartment() = default;
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (SUCCEEDED(hr)) CoUninitialize();
+    }
+};
+
+int Fail(const char* step, long code) {
+    std::fprintf(stderr, "bench_platform_window: %s failed (0x%08lx)\n", step, static_cast<unsigned long>(code));
+    return 1;
+}
+
+// The two values Galvane reads at start. Without the build Galvane would not go on either.
+bool ReadRegistry() {
+    RegKey version(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    wchar_t build[256] = {};
+    DWORD size = sizeof build - sizeof(wchar_t);
+    if (!version.get() || RegQueryValueExW(version.get(), L"CurrentBuild", nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(build), &size) != ERROR_SUCCESS) {
+        return false;
+    }
+    // Galvane's own key may be missing before its first start; its absence is no failure.
+    RegKey settings(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Brenmoor\\Galvane");
+    if (settings.get()) {
+        DWORD readOnly = 0;
+        DWORD bytes = sizeof readOnly;
+        RegQueryValueExW(settings.get(), L"ReadOnly", nullptr, nullptr, reinterpret_cast<BYTE*>(&readOnly), &bytes);
+    }
+    return true;
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
+    if (!ReadRegistry()) return Fail("reading CurrentBuild", 0);
+
+    ComApartment apartment;
+    if (FAILED(apartment.hr)) return Fail("CoInitializeEx", apartment.hr);
+    HRESULT hr = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
+                                      RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+    if (FAILED(hr)) return Fail("CoInitializeSecurity", hr);
+
+    // Declared after the apartment, so both are released before COM ends; as in Galvane they
+    // stay open while the window is shown.
+    ComRef<IWbemLocator> locator;
+    hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                          reinterpret_cast<void**>(locator.put()));
+    if (FAILED(hr)) return Fail("CoCreateInstance of the WMI locator", hr);
+
+    ComRef<IWbemServices> services;
+    hr = locator->ConnectServer(Bstr(L"ROOT\\StandardCimv2\\embedded"), nullptr, nullptr, nullptr, 0, nullptr,
+                                nullptr, services.put());
+    if (FAILED(hr)) return Fail("ConnectServer", hr);
+    hr = CoSetProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                           RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    if (FAILED(hr)) return Fail("CoSetProxyBlanket", hr);
+
+    {
+        ComRef<IEnumWbemClassObject> enumerator;
+        hr = services->ExecQuery(Bstr(L"WQL"), Bstr(L"SELECT * FROM UWF_Filter"),
+                                 WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, enumerator.put());
+        if (FAILED(hr)) return Fail("ExecQuery", hr);
+
+        int objects = 0;
+        for (;;) {
+            ComRef<IWbemClassObject> object;
+            ULONG returned = 0;
+            enumerator->Next(WBEM_INFINITE, 1, object.put(), &returned);
+            if (returned == 0 || !object.get()) break;
+            ++objects;
+            for (const wchar_t* name : {L"CurrentEnabled", L"NextEnabled"}) {
+                VARIANT value;
+                VariantInit(&value);
+                hr = object->Get(name, 0, &value, nullptr, nullptr);
+                VariantClear(&value);
+                if (FAILED(hr)) return Fail("reading a filter property", hr);
+            }
+        }
+        if (objects == 0) return Fail("the filter query (no object)", 0);
+    }
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = L"BenchPlatformWindow";
+    RegisterClassW(&wc);
+
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Bench platform window",
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
+                                nullptr, nullptr, instance, nullptr);
+    if (!hwnd) return Fail("CreateWindowExW", static_cast<long>(GetLastError()));
+    ShowWindow(hwnd, showMode);
+    UpdateWindow(hwnd);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
