@@ -1,9 +1,10 @@
 // The platform floor for start-up time: the Windows work Galvane's start cannot avoid, made of
-// plain calls only - its manifest (see the .rc), the registry read, COM, the WMI connection and
-// the filter query - and then one plain window titled "Bench platform window". Whatever Galvane
-// takes beyond this is its own code. A step that fails ends the program without a window, so a
+// plain calls only - its manifest (see the .rc) and the common controls it names, the registry
+// read, COM, the WMI connection and the filter query - and then one plain window titled "Bench
+// platform window". Whatever Galvane takes beyond this is its own code. A step that fails ends the program without a window, so a
 // broken floor stops the benchmark instead of quietly measuring less.
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 #include <oleauto.h>
 #include <wbemidl.h>
@@ -105,6 +106,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
+    // The common controls that the manifest names are loaded as by any program that shows them.
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
     if (!ReadRegistry()) return Fail("reading CurrentBuild", 0);
 
     ComApartment apartment;
