@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "e2e_support.h"
 #include "test_files.h"
 #include "window_probe.h"
@@ -20,6 +22,58 @@ HWND FlatButton(HWND dialog, const wchar_t* text) {
         if (e2e::ClassName(child) == L"IupFlatButton" && window_probe::TextOf(child) == text) return child;
     }
     return nullptr;
+}
+
+// Takes the prefix's uwfmgr.exe away for one test and puts it back afterwards, however the test
+// ends. The prefix holds a link to the stand-in there, and Wine moves the file at a link's end,
+// never the link (even when asked to open the link itself); so the file at the end is moved
+// aside, and the link meanwhile leads nowhere. The test program holds the system folder's lock.
+class ToolTakenAway {
+public:
+    ToolTakenAway() {
+        HANDLE tool = CreateFileW(L"c:\\windows\\system32\\uwfmgr.exe", FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (tool == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            ADD_FAILURE() << "no uwfmgr.exe in the prefix (" << error << ")";
+            return;
+        }
+        wchar_t path[MAX_PATH];
+        const DWORD length = GetFinalPathNameByHandleW(tool, path, MAX_PATH, FILE_NAME_NORMALIZED);
+        CloseHandle(tool);
+        if (length == 0 || length >= MAX_PATH) {
+            ADD_FAILURE() << "the path of uwfmgr.exe could not be read";
+            return;
+        }
+        const std::wstring place = path;
+        const std::wstring parked = place + L".moved-by-e2e";
+        if (!MoveFileExW(place.c_str(), parked.c_str(), 0)) {
+            const DWORD error = GetLastError();
+            ADD_FAILURE() << "could not move uwfmgr.exe aside (" << error << ")";
+            return;
+        }
+        place_ = place;
+        parked_ = parked;
+    }
+    ~ToolTakenAway() {
+        if (parked_.empty() || MoveFileExW(parked_.c_str(), place_.c_str(), 0)) return;
+        const DWORD error = GetLastError();
+        ADD_FAILURE() << "could not put uwfmgr.exe back (" << error << ")";
+    }
+    ToolTakenAway(const ToolTakenAway&) = delete;
+    ToolTakenAway& operator=(const ToolTakenAway&) = delete;
+
+    bool done() const { return !parked_.empty(); }
+
+private:
+    std::wstring place_;
+    std::wstring parked_;
+};
+
+// The C runtime writes each "\n" as "\r\n" in text mode; lines are compared as the program wrote them.
+std::string AsWritten(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    return text;
 }
 
 // The stand-in's log and script reach it through the environment, which Galvane passes on.
@@ -170,6 +224,30 @@ TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
     e2e::PressButton(box, IDOK);
     EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
     EXPECT_EQ("", galvane.ErrorOutput());
+}
+
+TEST_F(SaveTest, MissingToolIsReportedAndReadOnlyIsStillWrittenBack) {
+    ToolTakenAway noTool;
+    ASSERT_TRUE(noTool.done());
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"c:\\windows\\system32\\uwfmgr.exe"));
+    e2e::GalvaneProcess galvane(state_.path());
+    HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
+    ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
+    // Start-up has read 7; a different number now shows whether the save writes back what it read.
+    ASSERT_TRUE(e2e::WriteDword(L"SOFTWARE\\Brenmoor\\Galvane", L"ReadOnly", 9));
+
+    HWND box = PressAndWaitForMessage(galvane, L"Save and exit");
+    ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"The setting could not be applied: uwfmgr.exe could not be started (error 2).",
+              e2e::MessageBoxText(box));
+    ExpectOnlyButton(box, IDOK);
+    EXPECT_EQ(std::optional<DWORD>(7), e2e::ReadDword(L"SOFTWARE\\Brenmoor\\Galvane", L"ReadOnly"));
+    EXPECT_EQ("", ReadAll(log_)) << "the stand-in ran although it was moved away";
+
+    e2e::PressButton(box, IDOK);
+    // Ending at once also shows that no information about the next start follows the error.
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("CreateProcess failed (2).\n", AsWritten(galvane.ErrorOutput()));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <app_picture.h>
 
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dialog_standins.h"
@@ -235,6 +238,97 @@ TEST_F(DialogTest, FocusIsOnSaveAndRebootOnceShown) {
 
     EXPECT_EQ(GetFocus(), Child(L"Save and reboot"));
 }
+
+// ---- Tab and Shift+Tab
+
+// Holds Shift down in this thread's keyboard state, as GetKeyState sees it, and puts the state back.
+class ShiftHeld {
+public:
+    ShiftHeld() {
+        GetKeyboardState(saved_);
+        BYTE held[256];
+        memcpy(held, saved_, sizeof held);
+        held[VK_SHIFT] |= 0x80;
+        held[VK_LSHIFT] |= 0x80;
+        SetKeyboardState(held);
+    }
+    ~ShiftHeld() { SetKeyboardState(saved_); }
+    ShiftHeld(const ShiftHeld&) = delete;
+    ShiftHeld& operator=(const ShiftHeld&) = delete;
+
+private:
+    BYTE saved_[256];
+};
+
+// The element a user can tab to with that text: the state field may read the same as a flat button.
+HWND FocusableWithText(HWND dialog, const std::wstring& text) {
+    struct Search {
+        const std::wstring& text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) == 0 || TextOf(hwnd) != s->text) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct TabCase {
+    const char* name;
+    const wchar_t* from;
+    bool shift;
+    const wchar_t* to;
+};
+
+const TabCase kTabCases[] = {
+    {"TabFromEnabled", L"enabled", false, L"disabled"},
+    {"TabFromDisabled", L"disabled", false, L"Exit"},
+    {"TabFromExit", L"Exit", false, L"Save and exit"},
+    {"TabFromSaveAndExit", L"Save and exit", false, L"Save and reboot"},
+    {"TabFromSaveAndRebootWraps", L"Save and reboot", false, L"enabled"},
+    {"ShiftTabFromEnabledWraps", L"enabled", true, L"Save and reboot"},
+    {"ShiftTabFromDisabled", L"disabled", true, L"enabled"},
+    {"ShiftTabFromExit", L"Exit", true, L"disabled"},
+    {"ShiftTabFromSaveAndExit", L"Save and exit", true, L"Exit"},
+    {"ShiftTabFromSaveAndReboot", L"Save and reboot", true, L"Save and exit"},
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogTabTest : public DialogTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(DialogTabTest, FocusGoesToTheNextElementInOrderWrappingAtBothEnds) {
+    const TabCase& c = GetParam();
+    Show(true, false);  // the state field reads "enabled", like the flat button
+    HWND from = FocusableWithText(dialogWindow, c.from);
+    HWND to = FocusableWithText(dialogWindow, c.to);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    SetFocus(from);
+    ASSERT_EQ(GetFocus(), from);
+
+    {
+        std::optional<ShiftHeld> shift;
+        if (c.shift) {
+            shift.emplace();
+            ASSERT_LT(GetKeyState(VK_SHIFT), 0) << "Shift is not seen as down";
+        }
+        // Through the queue to the focus window, as the keyboard delivers it.
+        const LPARAM firstPress = 1 | (MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC) << 16);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, firstPress);
+        Pump();
+    }
+
+    EXPECT_EQ(GetFocus(), to) << "focus on \"" << TextOf(GetFocus()) << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogTabTest, ::testing::ValuesIn(kTabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The three buttons and the close box
 
