@@ -9,6 +9,8 @@
 #include <oleauto.h>
 #include <wbemidl.h>
 
+#include "one_window.h"
+
 #include <cstdio>
 #include <initializer_list>
 
@@ -95,14 +97,6 @@ bool ReadRegistry() {
     return true;
 }
 
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
@@ -157,25 +151,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
         if (objects == 0) return Fail("the filter query (no object)", 0);
     }
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"BenchPlatformWindow";
-    RegisterClassW(&wc);
-
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Bench platform window",
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
-                                nullptr, nullptr, instance, nullptr);
-    if (!hwnd) return Fail("CreateWindowExW", static_cast<long>(GetLastError()));
-    ShowWindow(hwnd, showMode);
-    UpdateWindow(hwnd);
-
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+    if (!bench::RunOneWindow(instance, L"BenchPlatformWindow", L"Bench platform window", showMode)) {
+        return Fail("CreateWindowExW", static_cast<long>(GetLastError()));
     }
     return 0;
 }

@@ -359,6 +359,36 @@ void PressButton(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+// Coming back to the front restores the focus the dialog had. There is no event for another
+// process's focus: this polls, and the short wait on the process ends the poll at once when the
+// program ends.
+bool BringToFrontForKeys(const GalvaneProcess& galvane, HWND dialog, DWORD timeoutMs) {
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetForegroundWindow() != dialog) {
+            SetForegroundWindow(dialog);
+        } else if (GetGUIThreadInfo(thread, &info) && info.hwndActive == dialog && IsChild(dialog, info.hwndFocus)) {
+            return true;
+        }
+        if (WaitForSingleObject(galvane.process(), 20) == WAIT_OBJECT_0) return false;
+        if (GetTickCount64() >= deadline) return false;
+    }
+}
+
+UINT PressKey(WORD key) {
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, inputs, sizeof(INPUT));
+}
+
 void RealClick(HWND window) {
     SetWindowPos(GetAncestor(window, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RECT r{};

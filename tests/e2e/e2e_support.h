@@ -128,6 +128,13 @@ std::vector<ButtonInfo> Buttons(HWND dialog);
 std::wstring MessageBoxText(HWND box);
 // Presses a button of a dialog by its id (IDOK, IDYES, IDNO, ...), as a click would.
 void PressButton(HWND dialog, int id);
+// Brings the dialog to the front until it is the foreground window with a control of it focused,
+// since keyboard input goes to the foreground window and test programs running beside this one
+// show windows that take it. False when that does not happen in time or the program ends.
+bool BringToFrontForKeys(const GalvaneProcess& process, HWND dialog, DWORD timeoutMs = kDefaultTimeoutMs);
+// One real press and release of a key, through the same queue as the keyboard's; the number of
+// events that went in (2 when all did).
+UINT PressKey(WORD key);
 // A real left click in the middle of `window`, through the input queue as a mouse gives it. Its
 // top-level window is raised above the others first, since tests share the screen.
 void RealClick(HWND window);

@@ -250,4 +250,29 @@ TEST_F(SaveTest, MissingToolIsReportedAndReadOnlyIsStillWrittenBack) {
     EXPECT_EQ("CreateProcess failed (2).\n", AsWritten(galvane.ErrorOutput()));
 }
 
+// Real key presses, as a user gives them, through the system's input queue.
+TEST_F(SaveTest, ReturnAtStartPressesSaveAndReboot) {
+    e2e::GalvaneProcess galvane(state_.path());
+    HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
+    ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
+    ASSERT_TRUE(e2e::BringToFrontForKeys(galvane, dialog))
+        << "the dialog is not the foreground window with a focused control; foreground: "
+        << GetForegroundWindow() << ", dialog: " << dialog;
+
+    ASSERT_EQ(2u, e2e::PressKey(VK_RETURN)) << "SendInput failed (" << GetLastError() << ")";
+
+    HWND box = e2e::WaitForWindow(galvane, L"#32770", L"Galvane");
+    ASSERT_NE(nullptr, box) << "no question; output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"Settings have been saved        \nReboot now ?", e2e::MessageBoxText(box));
+    const std::vector<e2e::ButtonInfo> buttons = e2e::Buttons(box);
+    ASSERT_EQ(2u, buttons.size());
+    EXPECT_EQ(IDYES, buttons[0].id);
+    EXPECT_EQ(IDNO, buttons[1].id);
+    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter disable\n", test_files::ReadAll(log_));
+
+    e2e::PressButton(box, IDNO);
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("", galvane.ErrorOutput()) << "a restart was attempted";
+}
+
 }  // namespace

@@ -260,24 +260,6 @@ private:
     BYTE saved_[256];
 };
 
-// The element a user can tab to with that text: the state field may read the same as a flat button.
-HWND FocusableWithText(HWND dialog, const std::wstring& text) {
-    struct Search {
-        const std::wstring& text;
-        HWND found;
-    } search{text, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP) == 0 || TextOf(hwnd) != s->text) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 struct TabCase {
     const char* name;
     const wchar_t* from;
@@ -305,8 +287,9 @@ class DialogTabTest : public DialogTest, public ::testing::WithParamInterface<Ta
 TEST_P(DialogTabTest, FocusGoesToTheNextElementInOrderWrappingAtBothEnds) {
     const TabCase& c = GetParam();
     Show(true, false);  // the state field reads "enabled", like the flat button
-    HWND from = FocusableWithText(dialogWindow, c.from);
-    HWND to = FocusableWithText(dialogWindow, c.to);
+    // The state field may read the same as a flat button: only what a user can tab to counts.
+    HWND from = ChildWithText(dialogWindow, c.from, WS_TABSTOP);
+    HWND to = ChildWithText(dialogWindow, c.to, WS_TABSTOP);
     ASSERT_NE(from, nullptr);
     ASSERT_NE(to, nullptr);
     SetFocus(from);

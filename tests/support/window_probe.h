@@ -14,17 +14,19 @@ inline std::wstring TextOf(HWND hwnd) {
     return text;
 }
 
-// The first descendant of `parent` whose window text is `text`, or null.
-inline HWND ChildWithText(HWND parent, const wchar_t* text) {
+// The first descendant of `parent` whose window text is `text` and whose style has all the bits
+// of `style` (WS_TABSTOP, say, to tell a button from a field that reads the same), or null.
+inline HWND ChildWithText(HWND parent, const wchar_t* text, LONG style = 0) {
     struct Search {
         const wchar_t* text;
+        LONG style;
         HWND found;
-    } search{text, nullptr};
+    } search{text, style, nullptr};
     EnumChildWindows(
         parent,
         [](HWND hwnd, LPARAM param) -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
-            if (TextOf(hwnd) != s->text) return TRUE;
+            if ((GetWindowLongW(hwnd, GWL_STYLE) & s->style) != s->style || TextOf(hwnd) != s->text) return TRUE;
             s->found = hwnd;
             return FALSE;
         },
