@@ -75,20 +75,20 @@ TEST_F(DialogEndToEnd, ShowsEnabledNowAndDisabledForTheNextStart) {
     e2e::GalvaneProcess galvane(state_.path());
     HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
     ASSERT_NE(dialog, nullptr) << "no dialog; output: " << galvane.ErrorOutput();
-    // Visible is not yet painted: have the program paint what is pending before looking.
-    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The other test programs open their windows in the middle of the screen, over this one.
+    window_probe::MoveToCorner(dialog);
 
     std::vector<HWND> stateField = ChildrenOfClass(dialog, L"IupFlatFrame");
     ASSERT_EQ(stateField.size(), 1u);
-    EXPECT_EQ(window_probe::BackgroundOf(stateField[0]), kGreen);
+    EXPECT_EQ(window_probe::BackgroundOnceShown(stateField[0], kGreen), kGreen);
     EXPECT_EQ(window_probe::TextOf(GetWindow(stateField[0], GW_CHILD)), L"enabled");
     EXPECT_NE(window_probe::ChildWithText(dialog, L"Current UWF state:"), nullptr);
     EXPECT_NE(window_probe::ChildWithText(dialog, L"Set UWF state for next system start:"), nullptr);
 
     std::vector<HWND> choice = ChildrenOfClass(dialog, L"IupFlatButton");
     ASSERT_EQ(choice.size(), 2u);
-    EXPECT_EQ(window_probe::BackgroundOf(choice[0]), kGrey) << "\"enabled\"";
-    EXPECT_EQ(window_probe::BackgroundOf(choice[1]), kDarkRed) << "\"disabled\"";
+    EXPECT_EQ(window_probe::BackgroundOnceShown(choice[0], kGrey), kGrey) << "\"enabled\"";
+    EXPECT_EQ(window_probe::BackgroundOnceShown(choice[1], kDarkRed), kDarkRed) << "\"disabled\"";
     EXPECT_EQ(window_probe::TextOf(choice[0]), L"enabled");
     EXPECT_EQ(window_probe::TextOf(choice[1]), L"disabled");
 

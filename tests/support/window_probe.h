@@ -78,6 +78,32 @@ inline COLORREF BackgroundOf(HWND hwnd) {
     return ColourAt(hwnd, 5, SizeOf(hwnd).cy / 2);
 }
 
+// Puts a top-level window in the bottom right corner of the screen. The pixels of another
+// program's window are read from the screen, where a window on top of it hides them.
+inline void MoveToCorner(HWND top) {
+    SIZE size = SizeOf(top);
+    SetWindowPos(top, nullptr, GetSystemMetrics(SM_CXSCREEN) - size.cx, GetSystemMetrics(SM_CYSCREEN) - size.cy, 0,
+                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The background of another program's window once that program has put its painting on the
+// screen, which it does when it next waits for messages, with no event to wait for here: read
+// until it is `expected` or the time is up, and the last colour read is returned.
+inline COLORREF BackgroundOnceShown(HWND hwnd, COLORREF expected, DWORD timeoutMs = 5000) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    COLORREF colour = BackgroundOf(hwnd);
+    // A program that has ended paints no more.
+    while (colour != expected && GetTickCount64() < deadline && process != nullptr &&
+           WaitForSingleObject(process, 10) == WAIT_TIMEOUT) {
+        colour = BackgroundOf(hwnd);
+    }
+    if (process != nullptr) CloseHandle(process);
+    return colour;
+}
+
 // A left click in the middle of `hwnd`, as the mouse delivers it, after which the pointer moves
 // off the window, so a flat button shows its own colour again rather than the hover colour.
 inline void PostClick(HWND hwnd) {
