@@ -204,11 +204,14 @@ TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
     DWORD_PTR answer = 0;
     ASSERT_NE(0, SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer))
         << "the dialog does not answer while the tool runs";
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // What the pointer last touched may still show its hover colour; the rest shows the choice.
-    EXPECT_EQ(RGB(0, 128, 0), window_probe::BackgroundOf(FindWindowExW(dialog, nullptr, L"IupFlatFrame", nullptr)))
+    // Everything is painted anew, and a dialog that does not paint reads black. What the pointer
+    // last touched may still show its hover colour; the rest shows the choice.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    HWND stateField = FindWindowExW(dialog, nullptr, L"IupFlatFrame", nullptr);
+    EXPECT_EQ(RGB(0, 128, 0), window_probe::BackgroundOnceShown(stateField, RGB(0, 128, 0)))
         << "the state field is not painted while the tool runs";
-    EXPECT_EQ(RGB(128, 128, 128), window_probe::BackgroundOf(disabled)) << "the choice is not painted while the tool runs";
+    EXPECT_EQ(RGB(128, 128, 128), window_probe::BackgroundOnceShown(disabled, RGB(128, 128, 128)))
+        << "the choice is not painted while the tool runs";
 
     e2e::RealClick(exitButton);
     e2e::RealClick(saveAndExit);
