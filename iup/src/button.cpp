@@ -34,9 +34,10 @@ LRESULT CALLBACK ButtonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 HWND CreateButtonWindow(Ihandle* button, HWND parent) {
+    const Placement at = PlacementOf(button);
     HWND hwnd = CreateWindowExW(0, L"BUTTON", ToWide(OwnAttribute(button, "TITLE")).c_str(),
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON,
-                                0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                at.x, at.y, at.width, at.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     RegisterWindow(hwnd, button);
     SetWindowSubclass(hwnd, ButtonSubclass, 0, 0);

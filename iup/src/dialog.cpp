@@ -85,6 +85,22 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The window size for the dialog's content with that style; a dialog grows to fit its content
+// but never shrinks by itself. Records the size as the dialog's current one.
+SIZE DialogSizeForContent(Ihandle* dialog, DWORD style, DWORD exStyle) {
+    int contentWidth = 0, contentHeight = 0;
+    for (Ihandle* child : dialog->children) {
+        ComputeNaturalSize(child);
+        contentWidth = std::max(contentWidth, child->naturalWidth);
+        contentHeight = std::max(contentHeight, child->naturalHeight);
+    }
+    RECT frame{0, 0, contentWidth, contentHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    dialog->currentWidth = std::max<int>(frame.right - frame.left, dialog->currentWidth);
+    dialog->currentHeight = std::max<int>(frame.bottom - frame.top, dialog->currentHeight);
+    return {dialog->currentWidth, dialog->currentHeight};
+}
+
 void MapChildren(Ihandle* ih, HWND parent) {
     HWND own = nullptr;
     switch (ih->kind) {
@@ -148,14 +164,18 @@ int Show(Ihandle* dialog, int x, int y) {
 void RegisterDialogClass() { RegisterElementClass(kDialogClass, DialogProc, CS_DBLCLKS); }
 
 HWND CreateDialogWindow(Ihandle* dialog) {
-    return CreateWindowExW(0, kDialogClass, ToWide(OwnAttribute(dialog, "TITLE")).c_str(),
-                           DialogStyle(dialog), 0, 0, 0, 0, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), dialog);
+    // Made in the size its content needs, so that the first layout has no window to resize.
+    const DWORD style = DialogStyle(dialog);
+    const SIZE size = DialogSizeForContent(dialog, style, 0);
+    return CreateWindowExW(0, kDialogClass, ToWide(OwnAttribute(dialog, "TITLE")).c_str(), style, 0, 0, size.cx,
+                           size.cy, nullptr, nullptr, GetModuleHandleW(nullptr), dialog);
 }
 
 void MapDialog(Ihandle* dialog) {
     HWND hwnd = CreateDialogWindow(dialog);
     if (!hwnd) return;
+    // Laid out before the children exist, so each window is made in its place and size once.
+    UpdateDialogLayout(dialog);
     for (Ihandle* child : dialog->children) MapChildren(child, hwnd);
     if (Ihandle* image = IupGetHandle(OwnAttribute(dialog, "ICON"))) {
         if (HICON icon = ImageIcon(image)) {
@@ -166,21 +186,14 @@ void MapDialog(Ihandle* dialog) {
 }
 
 void UpdateDialogLayout(Ihandle* dialog) {
-    int contentWidth = 0, contentHeight = 0;
-    for (Ihandle* child : dialog->children) {
-        ComputeNaturalSize(child);
-        contentWidth = std::max(contentWidth, child->naturalWidth);
-        contentHeight = std::max(contentHeight, child->naturalHeight);
+    const SIZE size = DialogSizeForContent(dialog, static_cast<DWORD>(GetWindowLongPtrW(dialog->hwnd, GWL_STYLE)),
+                                           static_cast<DWORD>(GetWindowLongPtrW(dialog->hwnd, GWL_EXSTYLE)));
+    RECT window;
+    GetWindowRect(dialog->hwnd, &window);
+    // Resizing a top-level window costs a round of messages even when its size stays.
+    if (window.right - window.left != size.cx || window.bottom - window.top != size.cy) {
+        SetWindowPos(dialog->hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    RECT frame{0, 0, contentWidth, contentHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog->hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog->hwnd, GWL_EXSTYLE)));
-    // A dialog grows to fit its content but never shrinks by itself.
-    int width = std::max<int>(frame.right - frame.left, dialog->currentWidth);
-    int height = std::max<int>(frame.bottom - frame.top, dialog->currentHeight);
-    dialog->currentWidth = width;
-    dialog->currentHeight = height;
-    SetWindowPos(dialog->hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client;
     GetClientRect(dialog->hwnd, &client);
     LayoutDialogContent(dialog, client.right, client.bottom);

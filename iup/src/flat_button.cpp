@@ -155,9 +155,10 @@ void RegisterFlatButtonClass() { RegisterElementClass(kFlatButtonClass, FlatButt
 
 HWND CreateFlatButtonWindow(Ihandle* button, HWND parent) {
     // Drawn by us; the window's text is kept for screen readers and other programs.
+    const Placement at = PlacementOf(button);
     return CreateWindowExW(0, kFlatButtonClass, ToWide(OwnAttribute(button, "TITLE")).c_str(),
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
-                           GetModuleHandleW(nullptr), button);
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, at.x, at.y, at.width, at.height,
+                           parent, nullptr, GetModuleHandleW(nullptr), button);
 }
 
 }  // namespace iup

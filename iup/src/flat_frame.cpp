@@ -33,8 +33,9 @@ LRESULT CALLBACK FlatFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void RegisterFlatFrameClass() { RegisterElementClass(kFlatFrameClass, FlatFrameProc); }
 
 HWND CreateFlatFrameWindow(Ihandle* frame, HWND parent) {
+    const Placement at = PlacementOf(frame);
     return CreateWindowExW(0, kFlatFrameClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                           0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), frame);
+                           at.x, at.y, at.width, at.height, parent, nullptr, GetModuleHandleW(nullptr), frame);
 }
 
 }  // namespace iup

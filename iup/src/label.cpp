@@ -40,10 +40,11 @@ LRESULT CALLBACK SeparatorSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARA
 void RegisterLabelClass() { RegisterElementClass(kLabelClass, LabelProc); }
 
 HWND CreateLabelWindow(Ihandle* label, HWND parent) {
+    const Placement at = PlacementOf(label);
     const char* separator = OwnAttribute(label, "SEPARATOR");
     if (separator && _stricmp(separator, "HORIZONTAL") == 0) {
         HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_ETCHEDHORZ,
-                                    0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                    at.x, at.y, at.width, at.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (hwnd) {
             RegisterWindow(hwnd, label);
             SetWindowSubclass(hwnd, SeparatorSubclass, 0, 0);
@@ -52,8 +53,9 @@ HWND CreateLabelWindow(Ihandle* label, HWND parent) {
     }
     // The text is drawn by us, but also kept as the window's text so that screen readers and
     // other programs can read it.
-    return CreateWindowExW(0, kLabelClass, ToWide(OwnAttribute(label, "TITLE")).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                           parent, nullptr, GetModuleHandleW(nullptr), label);
+    return CreateWindowExW(0, kLabelClass, ToWide(OwnAttribute(label, "TITLE")).c_str(),
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, at.x, at.y, at.width, at.height, parent,
+                           nullptr, GetModuleHandleW(nullptr), label);
 }
 
 }  // namespace iup

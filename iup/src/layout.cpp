@@ -257,8 +257,18 @@ void SetPosition(Ihandle* ih, int x, int y) {
     }
 }
 
+// True when the window already has its laid out place and size in its parent.
+bool InPlace(Ihandle* ih) {
+    RECT r;
+    GetWindowRect(ih->hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(ih->hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return r.left == ih->x && r.top == ih->y && r.right - r.left == ih->currentWidth &&
+           r.bottom - r.top == ih->currentHeight;
+}
+
 void MoveWindows(Ihandle* ih) {
-    if (ih->hwnd && ih->kind != ElementKind::Dialog) {
+    // Moving a window costs messages and a repaint even when nothing changes.
+    if (ih->hwnd && ih->kind != ElementKind::Dialog && !InPlace(ih)) {
         SetWindowPos(ih->hwnd, nullptr, ih->x, ih->y, ih->currentWidth, ih->currentHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -12,6 +12,15 @@ void RegisterLabelClass();
 void RegisterFlatButtonClass();
 void RegisterFlatFrameClass();
 
+// Where a child window is made: its laid out place and size in its native parent (all 0 while
+// the layout has not run).
+struct Placement {
+    int x, y, width, height;
+};
+inline Placement PlacementOf(const Ihandle* ih) {
+    return {ih->x, ih->y, ih->currentWidth, ih->currentHeight};
+}
+
 // A window class of ours, with the arrow cursor, in this module.
 void RegisterElementClass(const wchar_t* name, WNDPROC procedure, UINT style = 0);
 // The element of a window of our classes for this message: linked to the window at WM_NCCREATE

@@ -9,6 +9,18 @@ namespace iup {
 namespace {
 
 HFONT g_font = nullptr;
+// Measuring happens for every element at every layout: one memory DC with the font selected
+// serves them all.
+HDC g_measureDc = nullptr;
+HGDIOBJ g_measureDcFont = nullptr;
+
+HDC MeasuringDc() {
+    if (!g_measureDc) {
+        g_measureDc = CreateCompatibleDC(nullptr);
+        if (g_measureDc) g_measureDcFont = SelectObject(g_measureDc, DialogFont());
+    }
+    return g_measureDc;
+}
 
 std::wstring WithoutMnemonics(const std::wstring& text) {
     std::wstring plain;
@@ -47,6 +59,11 @@ void CreateDialogFont() {
 }
 
 void DeleteDialogFont() {
+    if (g_measureDc) {
+        SelectObject(g_measureDc, g_measureDcFont);
+        DeleteDC(g_measureDc);
+        g_measureDc = nullptr;
+    }
     if (g_font) DeleteObject(g_font);
     g_font = nullptr;
 }
@@ -59,8 +76,7 @@ HFONT DialogFont() {
 SIZE MeasureText(const char* text, bool stripMnemonics) {
     std::wstring wide = ToWide(text);
     if (stripMnemonics) wide = WithoutMnemonics(wide);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, DialogFont());
+    HDC dc = MeasuringDc();
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SIZE size{0, 0};
@@ -77,8 +93,6 @@ SIZE MeasureText(const char* text, bool stripMnemonics) {
         start = end + 1;
     }
     size.cy = metrics.tmHeight * lines;
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return size;
 }
 
