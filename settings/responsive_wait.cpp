@@ -69,18 +69,19 @@ BusyScope::~BusyScope() {
 
 DWORD WaitAnswering(HANDLE object, DWORD limitMs) {
     const ULONGLONG start = GetTickCount64();
+    DWORD remaining = limitMs;
     bool taking = true;
     for (;;) {
-        if (taking) taking = DispatchAllButInput();
-        DWORD remaining = INFINITE;
-        if (limitMs != INFINITE) {
-            const ULONGLONG elapsed = GetTickCount64() - start;
-            remaining = elapsed >= limitMs ? 0 : static_cast<DWORD>(limitMs - elapsed);
-        }
+        // Messages already queued wake the wait too, so none waits for the next one to come.
         const DWORD result = Api().MsgWaitForMultipleObjectsEx(1, &object, remaining, taking ? QS_ALLINPUT : 0,
                                                                MWMO_INPUTAVAILABLE);
         if (result != WAIT_OBJECT_0 + 1) return result;
         // The object is checked before the queue, so messages at the limit mean it is not signalled.
         if (remaining == 0) return WAIT_TIMEOUT;
+        taking = DispatchAllButInput();
+        if (limitMs != INFINITE) {
+            const ULONGLONG elapsed = GetTickCount64() - start;
+            remaining = elapsed >= limitMs ? 0 : static_cast<DWORD>(limitMs - elapsed);
+        }
     }
 }
