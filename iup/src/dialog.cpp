@@ -147,9 +147,12 @@ void Position(Ihandle* dialog, int x, int y) {
 
 // Maps when needed, lays out, places and shows; the focus step follows every show.
 int Show(Ihandle* dialog, int x, int y) {
-    if (!dialog->hwnd) MapDialog(dialog);
-    if (!dialog->hwnd) return IUP_ERROR;
-    UpdateDialogLayout(dialog);
+    if (dialog->hwnd) {
+        UpdateDialogLayout(dialog);
+    } else {
+        MapDialog(dialog);  // which lays the content out
+        if (!dialog->hwnd) return IUP_ERROR;
+    }
     Position(dialog, x, y);
     bool wasVisible = IsWindowVisible(dialog->hwnd) != FALSE;
     dialog->shownOnce = true;
@@ -177,12 +180,13 @@ void MapDialog(Ihandle* dialog) {
     // Laid out before the children exist, so each window is made in its place and size once.
     UpdateDialogLayout(dialog);
     for (Ihandle* child : dialog->children) MapChildren(child, hwnd);
-    if (Ihandle* image = IupGetHandle(OwnAttribute(dialog, "ICON"))) {
-        if (HICON icon = ImageIcon(image)) {
-            SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-            SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-        }
-    }
+    if (OwnAttribute(dialog, "ICON")) SetDialogIcon(dialog);
+}
+
+void SetDialogIcon(Ihandle* dialog) {
+    HICON icon = ImageIcon(IupGetHandle(OwnAttribute(dialog, "ICON")));
+    SendMessageW(dialog->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(dialog->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 void UpdateDialogLayout(Ihandle* dialog) {

@@ -70,6 +70,8 @@ void FocusAfterShow(Ihandle* dialog);
 void ShowFocusCues(Ihandle* ih);
 
 HICON ImageIcon(Ihandle* image);
+// Gives a mapped dialog the image its ICON names as its big and small icon, or none.
+void SetDialogIcon(Ihandle* dialog);
 
 // IupPopup of a message dialog: a task-modal message box.
 int PopupMessageDialog(Ihandle* ih);

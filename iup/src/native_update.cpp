@@ -39,9 +39,7 @@ void AttributeChanged(Ihandle* ih, const char* name) {
         if (ih->kind == ElementKind::Button || ih->kind == ElementKind::Dialog) return;
     }
     if (std::strcmp(name, "ICON") == 0 && ih->kind == ElementKind::Dialog) {
-        HICON icon = ImageIcon(IupGetHandle(OwnAttribute(ih, "ICON")));
-        SendMessageW(ih->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageW(ih->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        SetDialogIcon(ih);
         return;
     }
     Invalidate(ih);
