@@ -12,17 +12,10 @@
 
 namespace {
 
+using test_files::AsWritten;
 using test_files::ReadAll;
 using test_files::TempFile;
 using window_probe::ChildWithText;
-
-HWND FlatButton(HWND dialog, const wchar_t* text) {
-    for (HWND child = FindWindowExW(dialog, nullptr, nullptr, nullptr); child;
-         child = FindWindowExW(dialog, child, nullptr, nullptr)) {
-        if (e2e::ClassName(child) == L"IupFlatButton" && window_probe::TextOf(child) == text) return child;
-    }
-    return nullptr;
-}
 
 // Takes the prefix's uwfmgr.exe away for one test and puts it back afterwards, however the test
 // ends. The prefix holds a link to the stand-in there, and Wine moves the file at a link's end,
@@ -69,12 +62,6 @@ private:
     std::wstring place_;
     std::wstring parked_;
 };
-
-// The C runtime writes each "\n" as "\r\n" in text mode; lines are compared as the program wrote them.
-std::string AsWritten(std::string text) {
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
-    return text;
-}
 
 // The stand-in's log and script reach it through the environment, which Galvane passes on.
 class SaveTest : public e2e::GalvaneTest {
@@ -189,9 +176,10 @@ TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
     e2e::GalvaneProcess galvane(state_.path());
     HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
     ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
-    // The state field reads "enabled" too: the choice is the flat button of that name.
-    HWND enabled = FlatButton(dialog, L"enabled");
-    HWND disabled = FlatButton(dialog, L"disabled");
+    // The state field reads "enabled" too: the choice is the flat button of that name, which a
+    // user can tab to.
+    HWND enabled = ChildWithText(dialog, L"enabled", WS_TABSTOP);
+    HWND disabled = ChildWithText(dialog, L"disabled", WS_TABSTOP);
     HWND exitButton = ChildWithText(dialog, L"Exit");
     HWND saveAndExit = ChildWithText(dialog, L"Save and exit");
     ASSERT_TRUE(enabled && disabled && exitButton && saveAndExit);
@@ -271,7 +259,7 @@ TEST_F(SaveTest, ReturnAtStartPressesSaveAndReboot) {
     ASSERT_EQ(2u, buttons.size());
     EXPECT_EQ(IDYES, buttons[0].id);
     EXPECT_EQ(IDNO, buttons[1].id);
-    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter disable\n", test_files::ReadAll(log_));
+    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter disable\n", ReadAll(log_));
 
     e2e::PressButton(box, IDNO);
     EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());

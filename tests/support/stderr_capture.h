@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "test_files.h"
 
 class StderrCapture {
 public:
@@ -33,13 +33,7 @@ public:
     // Ends the capture and gives what was written, with line ends as the program wrote them.
     std::string Text() {
         Restore();
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        std::string text = bytes.str();
-        for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-            text.erase(at, 1);
-        return text;
+        return test_files::AsWritten(test_files::ReadAll(path_));
     }
 
     // The same, for what was written as wide text (the runtime narrows it in the ANSI code page).

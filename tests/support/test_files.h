@@ -26,4 +26,11 @@ inline std::string ReadAll(const std::wstring& path) {
     return text.str();
 }
 
+// Text a program wrote through the C runtime in text mode, which turns each "\n" into "\r\n" on
+// its way out, with its lines ended as the program wrote them.
+inline std::string AsWritten(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    return text;
+}
+
 }  // namespace test_files
