@@ -1,8 +1,8 @@
 // The platform floor for start-up time: the Windows work Galvane's start cannot avoid, made of
 // plain calls only - its manifest (see the .rc) and the common controls it names, the registry
 // read, COM, the WMI connection and the filter query - and then one plain window titled "Bench
-// platform window". Whatever Galvane takes beyond this is its own code. A step that fails ends the program without a window, so a
-// broken floor stops the benchmark instead of quietly measuring less.
+// platform window". Whatever Galvane takes beyond this is its own code. A step that fails ends the
+// program without a window, so a broken floor stops the benchmark instead of quietly measuring less.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -10,29 +10,34 @@
 #include <wbemidl.h>
 
 #include "one_window.h"
+#include "unique_handle.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 namespace {
 
-// Owns one COM interface pointer.
+// Owners of the project's own kind: each releases what it holds when it goes.
 template <typename T>
-class ComRef {
-public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (ptr_) ptr_->Release();
-    }
-    T* get() const { return ptr_; }
-    T* operator->() const { return ptr_; }
-    T** put() { return &ptr_; }
-
-private:
-    T* ptr_ = nullptr;
+struct ReleaseTraits {
+    static T* empty() noexcept { return nullptr; }
+    static void close(T* p) noexcept { p->Release(); }
 };
+template <typename T>
+using ComRef = platform::unique_resource<T*, ReleaseTraits<T>>;
+
+struct KeyTraits {
+    static HKEY empty() noexcept { return nullptr; }
+    static void close(HKEY key) noexcept { RegCloseKey(key); }
+};
+using RegKey = platform::unique_resource<HKEY, KeyTraits>;
+
+// Opened for reading; empty when the key is missing.
+RegKey OpenKey(HKEY root, const wchar_t* path) {
+    RegKey key;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) key.release();
+    return key;
+}
 
 class Bstr {
 public:
@@ -44,22 +49,6 @@ public:
 
 private:
     BSTR value_;
-};
-
-class RegKey {
-public:
-    RegKey(HKEY root, const wchar_t* path) {
-        if (RegOpenKeyExW(root, path, 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
-    }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-    ~RegKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
 };
 
 // Balances a successful CoInitializeEx when the program ends.
@@ -80,16 +69,16 @@ int Fail(const char* step, long code) {
 
 // The two values Galvane reads at start. Without the build Galvane would not go on either.
 bool ReadRegistry() {
-    RegKey version(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    const RegKey version = OpenKey(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
     wchar_t build[256] = {};
     DWORD size = sizeof build - sizeof(wchar_t);
-    if (!version.get() || RegQueryValueExW(version.get(), L"CurrentBuild", nullptr, nullptr,
+    if (!version || RegQueryValueExW(version.get(), L"CurrentBuild", nullptr, nullptr,
                                            reinterpret_cast<BYTE*>(build), &size) != ERROR_SUCCESS) {
         return false;
     }
     // Galvane's own key may be missing before its first start; its absence is no failure.
-    RegKey settings(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Brenmoor\\Galvane");
-    if (settings.get()) {
+    const RegKey settings = OpenKey(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Brenmoor\\Galvane");
+    if (settings) {
         DWORD readOnly = 0;
         DWORD bytes = sizeof readOnly;
         RegQueryValueExW(settings.get(), L"ReadOnly", nullptr, nullptr, reinterpret_cast<BYTE*>(&readOnly), &bytes);
@@ -120,7 +109,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
     if (FAILED(hr)) return Fail("CoCreateInstance of the WMI locator", hr);
 
     ComRef<IWbemServices> services;
-    hr = locator->ConnectServer(Bstr(L"ROOT\\StandardCimv2\\embedded"), nullptr, nullptr, nullptr, 0, nullptr,
+    hr = locator.get()->ConnectServer(Bstr(L"ROOT\\StandardCimv2\\embedded"), nullptr, nullptr, nullptr, 0, nullptr,
                                 nullptr, services.put());
     if (FAILED(hr)) return Fail("ConnectServer", hr);
     hr = CoSetProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
@@ -129,7 +118,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
 
     {
         ComRef<IEnumWbemClassObject> enumerator;
-        hr = services->ExecQuery(Bstr(L"WQL"), Bstr(L"SELECT * FROM UWF_Filter"),
+        hr = services.get()->ExecQuery(Bstr(L"WQL"), Bstr(L"SELECT * FROM UWF_Filter"),
                                  WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, enumerator.put());
         if (FAILED(hr)) return Fail("ExecQuery", hr);
 
@@ -137,13 +126,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showMode) {
         for (;;) {
             ComRef<IWbemClassObject> object;
             ULONG returned = 0;
-            enumerator->Next(WBEM_INFINITE, 1, object.put(), &returned);
+            enumerator.get()->Next(WBEM_INFINITE, 1, object.put(), &returned);
             if (returned == 0 || !object.get()) break;
             ++objects;
             for (const wchar_t* name : {L"CurrentEnabled", L"NextEnabled"}) {
                 VARIANT value;
                 VariantInit(&value);
-                hr = object->Get(name, 0, &value, nullptr, nullptr);
+                hr = object.get()->Get(name, 0, &value, nullptr, nullptr);
                 VariantClear(&value);
                 if (FAILED(hr)) return Fail("reading a filter property", hr);
             }
