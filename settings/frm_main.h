@@ -31,4 +31,7 @@ public:
     int32_t buildNumber = 0;
     uint32_t readOnly = 0;
     bool supported = false;
+    // Set by the press of a save button; the save's callback destroys the dialog before it returns,
+    // so from then on nothing in the dialog acts again (see IdleInstanceOf).
+    bool saving = false;
 };

@@ -81,6 +81,7 @@ void CfrmMain::BuildDialog() {
     IupSetAttributes(dialog, "TITLE=\"Galvane\", DIALOGFRAME = YES, ICON = imgDlg");
 
     IupSetAttribute(dialog, "CfrmMain->this", reinterpret_cast<const char*>(this));
+    IupSetCallback(dialog, "CLOSE_CB", OnClose);
 
     // IUP gives the focus to the dialog's first button at every show unless STARTFOCUS names
     // another, and the dialog is shown only after this returns.

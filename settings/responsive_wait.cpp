@@ -34,15 +34,36 @@ bool IsMouse(UINT message) {
     return InRange(message, WM_MOUSEFIRST, WM_MOUSELAST) || InRange(message, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK);
 }
 
-// Dispatches what is queued, but for user input. Returns false once the quit message came: it is
-// put back for the main loop, and the caller stops taking messages, or it would take it again.
-bool DispatchAllButInput() {
+// A quit taken from the queue while the thread is busy, put back for the main loop once the
+// taking is over: put back at once, it would be the next message taken again. PeekMessage returns
+// a quit whatever its filter, so even a drain of input alone can take one.
+class KeptQuit {
+public:
+    KeptQuit() = default;
+    ~KeptQuit() {
+        if (kept_) PostQuitMessage(code_);
+    }
+    KeptQuit(const KeptQuit&) = delete;
+    KeptQuit& operator=(const KeptQuit&) = delete;
+
+    // True when `msg` is a quit, which is then kept.
+    bool Keep(const MSG& msg) {
+        if (msg.message != WM_QUIT) return false;
+        kept_ = true;
+        code_ = static_cast<int>(msg.wParam);
+        return true;
+    }
+
+private:
+    bool kept_ = false;
+    int code_ = 0;
+};
+
+// Dispatches what is queued, but for user input and a quit.
+void DispatchAllButInput(KeptQuit& quit) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
+        if (quit.Keep(msg)) continue;
         if (IsUserInput(msg.message)) {
             // Taking a mouse message from the queue has already let the window under the pointer
             // set its own cursor.
@@ -51,7 +72,6 @@ bool DispatchAllButInput() {
         }
         DispatchMessageW(&msg);
     }
-    return true;
 }
 
 }  // namespace
@@ -59,10 +79,10 @@ bool DispatchAllButInput() {
 BusyScope::BusyScope() : previous_(SetCursor(WaitCursor())) {}
 
 BusyScope::~BusyScope() {
+    KeptQuit quit;
     MSG msg;
     for (const auto& [first, last] : kUserInput) {
-        while (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) {
-        }
+        while (PeekMessageW(&msg, nullptr, first, last, PM_REMOVE)) quit.Keep(msg);
     }
     SetCursor(previous_);
 }
@@ -70,15 +90,15 @@ BusyScope::~BusyScope() {
 DWORD WaitAnswering(HANDLE object, DWORD limitMs) {
     const ULONGLONG start = GetTickCount64();
     DWORD remaining = limitMs;
-    bool taking = true;
+    KeptQuit quit;
     for (;;) {
         // Messages already queued wake the wait too, so none waits for the next one to come.
-        const DWORD result = Api().MsgWaitForMultipleObjectsEx(1, &object, remaining, taking ? QS_ALLINPUT : 0,
-                                                               MWMO_INPUTAVAILABLE);
+        const DWORD result =
+            Api().MsgWaitForMultipleObjectsEx(1, &object, remaining, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (result != WAIT_OBJECT_0 + 1) return result;
         // The object is checked before the queue, so messages at the limit mean it is not signalled.
         if (remaining == 0) return WAIT_TIMEOUT;
-        taking = DispatchAllButInput();
+        DispatchAllButInput(quit);
         if (limitMs != INFINITE) {
             const ULONGLONG elapsed = GetTickCount64() - start;
             remaining = elapsed >= limitMs ? 0 : static_cast<DWORD>(limitMs - elapsed);

@@ -46,7 +46,8 @@ std::string SaveFailureText(const ToolResult& result) {
 }
 
 int OnSaveAndExit(Ihandle* self) {
-    CfrmMain* frm = InstanceOf(self);
+    CfrmMain* frm = BeginSave(self);
+    if (!frm) return IUP_DEFAULT;
     const ToolResult result = frm->SaveState();
     if (result.succeeded()) {
         ShowMessage("INFORMATION", "Changes are applied at the next system start");
@@ -58,7 +59,8 @@ int OnSaveAndExit(Ihandle* self) {
 }
 
 int OnSaveAndReboot(Ihandle* self) {
-    CfrmMain* frm = InstanceOf(self);
+    CfrmMain* frm = BeginSave(self);
+    if (!frm) return IUP_DEFAULT;
     const ToolResult result = frm->SaveState();
     // A restart would start Windows with the old setting: offer it only when the tool succeeded.
     if (result.succeeded()) {

@@ -154,10 +154,12 @@ int Show(Ihandle* dialog, int x, int y) {
         if (!dialog->hwnd) return IUP_ERROR;
     }
     Position(dialog, x, y);
-    bool wasVisible = IsWindowVisible(dialog->hwnd) != FALSE;
     dialog->shownOnce = true;
     ShowWindow(dialog->hwnd, SW_SHOWNORMAL);
-    if (!wasVisible) DialogBecameVisible();
+    if (!dialog->counted) {
+        dialog->counted = true;
+        DialogBecameVisible();
+    }
     FocusAfterShow(dialog);
     return IUP_NOERROR;
 }
@@ -203,10 +205,15 @@ void UpdateDialogLayout(Ihandle* dialog) {
     LayoutDialogContent(dialog, client.right, client.bottom);
 }
 
+// Counts by what IUP showed, not by what is visible: a dialog that another program has hidden
+// still has to end the main loop when IUP hides or destroys it.
 void HideDialog(Ihandle* dialog) {
-    if (!dialog->hwnd || !IsWindowVisible(dialog->hwnd)) return;
-    SaveFocus(dialog);
-    ShowWindow(dialog->hwnd, SW_HIDE);
+    if (!dialog->hwnd || !dialog->counted) return;
+    dialog->counted = false;
+    if (IsWindowVisible(dialog->hwnd)) {
+        SaveFocus(dialog);
+        ShowWindow(dialog->hwnd, SW_HIDE);
+    }
     bool modal = dialog->popupDone != nullptr;
     if (modal) {
         *dialog->popupDone = true;

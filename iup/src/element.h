@@ -50,6 +50,7 @@ struct Ihandle_ {
 
     // Dialog.
     bool shownOnce = false;
+    bool counted = false;       // among the visible dialogs whose end ends the main loop
     bool* popupDone = nullptr;  // set while a modal popup of this dialog runs
     HWND lastFocus = nullptr;   // child that had the focus when the dialog lost activation
 

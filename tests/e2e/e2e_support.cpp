@@ -378,6 +378,19 @@ bool BringToFrontForKeys(const GalvaneProcess& galvane, HWND dialog, DWORD timeo
     }
 }
 
+// There is no event for another process's focus either.
+bool WaitForFocus(const GalvaneProcess& galvane, HWND control, DWORD timeoutMs) {
+    const DWORD thread = GetWindowThreadProcessId(control, nullptr);
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetGUIThreadInfo(thread, &info) && info.hwndFocus == control) return true;
+        if (WaitForSingleObject(galvane.process(), 20) == WAIT_OBJECT_0) return false;
+        if (GetTickCount64() >= deadline) return false;
+    }
+}
+
 UINT PressKey(WORD key) {
     INPUT inputs[2]{};
     for (INPUT& input : inputs) {

@@ -132,6 +132,9 @@ void PressButton(HWND dialog, int id);
 // since keyboard input goes to the foreground window and test programs running beside this one
 // show windows that take it. False when that does not happen in time or the program ends.
 bool BringToFrontForKeys(const GalvaneProcess& process, HWND dialog, DWORD timeoutMs = kDefaultTimeoutMs);
+// Waits until `control` holds the keyboard focus of its program's thread; false when the time runs
+// out or the program ends.
+bool WaitForFocus(const GalvaneProcess& process, HWND control, DWORD timeoutMs = kDefaultTimeoutMs);
 // One real press and release of a key, through the same queue as the keyboard's; the number of
 // events that went in (2 when all did).
 UINT PressKey(WORD key);

@@ -152,27 +152,41 @@ TEST_F(SaveTest, FailingToolIsReportedAndNoRestartIsOffered) {
     EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
 }
 
+// A stand-in that runs until the test releases it (or a minute has passed), and tells the test
+// once it has started.
+class HeldTool {
+public:
+    explicit HeldTool(const std::wstring& script) {
+        const std::wstring suffix = std::to_wstring(GetCurrentProcessId());
+        const std::wstring startedName = L"galvane-e2e-tool-started-" + suffix;
+        const std::wstring releaseName = L"galvane-e2e-tool-release-" + suffix;
+        started_ = CreateEventW(nullptr, TRUE, FALSE, startedName.c_str());
+        release_ = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
+        WritePrivateProfileStringW(L"run", L"hang", L"1", script.c_str());
+        WritePrivateProfileStringW(L"run", L"hold_ms", L"60000", script.c_str());
+        WritePrivateProfileStringW(L"run", L"started_event", startedName.c_str(), script.c_str());
+        WritePrivateProfileStringW(L"run", L"release_event", releaseName.c_str(), script.c_str());
+    }
+    ~HeldTool() {
+        Release();  // a stand-in still waiting ends
+        CloseHandle(started_);
+        CloseHandle(release_);
+    }
+    HeldTool(const HeldTool&) = delete;
+    HeldTool& operator=(const HeldTool&) = delete;
+
+    bool Started() const { return WaitForSingleObject(started_, e2e::kDefaultTimeoutMs) == WAIT_OBJECT_0; }
+    void Release() const { SetEvent(release_); }
+
+private:
+    HANDLE started_;
+    HANDLE release_;
+};
+
 // A tool that takes its time: the dialog keeps answering and repainting, and real clicks meanwhile
 // neither end it nor start the tool again.
 TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
-    const std::wstring suffix = std::to_wstring(GetCurrentProcessId());
-    const std::wstring startedName = L"galvane-e2e-tool-started-" + suffix;
-    const std::wstring releaseName = L"galvane-e2e-tool-release-" + suffix;
-    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, startedName.c_str());
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
-    WritePrivateProfileStringW(L"run", L"hang", L"1", script_.c_str());
-    WritePrivateProfileStringW(L"run", L"hold_ms", L"60000", script_.c_str());
-    WritePrivateProfileStringW(L"run", L"started_event", startedName.c_str(), script_.c_str());
-    WritePrivateProfileStringW(L"run", L"release_event", releaseName.c_str(), script_.c_str());
-    struct Cleanup {
-        HANDLE started, release;
-        ~Cleanup() {
-            SetEvent(release);  // a stand-in still waiting ends
-            CloseHandle(started);
-            CloseHandle(release);
-        }
-    } cleanup{started, release};
-
+    const HeldTool tool(script_);
     e2e::GalvaneProcess galvane(state_.path());
     HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
     ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
@@ -187,7 +201,7 @@ TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
     // Real clicks reach the dialog: the choice they make is the one the tool gets.
     e2e::RealClick(enabled);
     e2e::RealClick(saveAndExit);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(started, e2e::kDefaultTimeoutMs)) << "the tool did not start";
+    ASSERT_TRUE(tool.Started()) << "the tool did not start";
 
     DWORD_PTR answer = 0;
     ASSERT_NE(0, SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer))
@@ -204,7 +218,7 @@ TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
     e2e::RealClick(exitButton);
     e2e::RealClick(saveAndExit);
     EXPECT_NE(0, SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer));
-    SetEvent(release);
+    tool.Release();
 
     HWND box = e2e::WaitForWindow(galvane, L"#32770", L"Galvane");
     ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
@@ -214,6 +228,43 @@ TEST_F(SaveTest, WhileTheToolRunsTheDialogAnswersAndIgnoresClicks) {
 
     e2e::PressButton(box, IDOK);
     EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("", galvane.ErrorOutput());
+}
+
+// Other programs, assistive tools among them, press buttons and ask the dialog to close with
+// messages of their own, which pass no input filter. During the save none of them acts.
+TEST_F(SaveTest, PressesAndCloseRequestsOfOtherProgramsDoNothingDuringTheSave) {
+    const HeldTool tool(script_);
+    e2e::GalvaneProcess galvane(state_.path());
+    HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
+    ASSERT_NE(nullptr, dialog) << "output: " << galvane.ErrorOutput();
+    HWND exitButton = ChildWithText(dialog, L"Exit");
+    HWND saveAndExit = ChildWithText(dialog, L"Save and exit");
+    HWND saveAndReboot = ChildWithText(dialog, L"Save and reboot");
+    ASSERT_TRUE(exitButton && saveAndExit && saveAndReboot);
+
+    PostMessageW(saveAndExit, BM_CLICK, 0, 0);
+    ASSERT_TRUE(tool.Started()) << "the tool did not start";
+    for (HWND button : {saveAndReboot, saveAndExit, exitButton}) PostMessageW(button, BM_CLICK, 0, 0);
+    // A click takes the focus to its button, and the clicks are handled in the order posted.
+    ASSERT_TRUE(e2e::WaitForFocus(galvane, exitButton)) << "the clicks were not handled while the tool runs";
+    DWORD_PTR answer = 0;
+    EXPECT_NE(0, SendMessageTimeoutW(dialog, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+        << "the close request was not answered";
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog went while the tool runs";
+    tool.Release();
+
+    HWND box = e2e::WaitForWindow(galvane, L"#32770", L"Galvane");
+    ASSERT_NE(nullptr, box) << "output: " << galvane.ErrorOutput();
+    EXPECT_EQ(L"Changes are applied at the next system start", e2e::MessageBoxText(box));
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog went before its message";
+    // The message box handles the press before the answer, which is queued after it.
+    PostMessageW(saveAndReboot, BM_CLICK, 0, 0);
+    e2e::PressButton(box, IDOK);
+
+    // A second save would have left its own message or question, and the program running.
+    EXPECT_EQ(std::optional<DWORD>(0), galvane.WaitForExit());
+    EXPECT_EQ("c:\\windows\\system32\\uwfmgr.exe filter disable\n", ReadAll(log_)) << "the tool ran again";
     EXPECT_EQ("", galvane.ErrorOutput());
 }
 

@@ -50,6 +50,13 @@ TEST_F(MainLoopTest, EndsWhenTheLastVisibleDialogGoes) {
              return std::vector<std::function<void()>>{[=] { CloseBox(second); }, [] {}, [=] { CloseBox(first); }};
          },
          3, true},
+        {"destroying the last dialog after another program hid it",
+         [](Ihandle* first, Ihandle* second) {
+             return std::vector<std::function<void()>>{[=] { IupDestroy(second); },
+                                                       [=] { ShowWindow(Hwnd(first), SW_HIDE); },
+                                                       [=] { IupDestroy(first); }};
+         },
+         3, false},
         {"CLOSE_CB returning IUP_IGNORE keeps the dialog",
          [](Ihandle* first, Ihandle* second) {
              return std::vector<std::function<void()>>{

@@ -12,6 +12,7 @@ namespace {
 
 constexpr UINT kSentProbe = WM_APP + 1;   // sent: must be answered during the wait
 constexpr UINT kPostedProbe = WM_APP + 2; // posted after the input: must be dispatched, in order
+constexpr UINT kQuitProbe = WM_APP + 3;   // sent: asks the loop to end, as the last dialog's end does
 
 // A window that records the messages that reach its procedure.
 class RecordingWindow {
@@ -50,6 +51,10 @@ private:
         if (self && message == kSentProbe) {
             self->waitCursorWhileAnswering = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
             return 42;
+        }
+        if (self && message == kQuitProbe) {
+            PostQuitMessage(static_cast<int>(wParam));
+            return 0;
         }
         if (self && message == kPostedProbe) {
             SetEvent(self->postedSeen);
@@ -168,16 +173,33 @@ TEST_F(ResponsiveWaitTest, MessagesThatKeepComingDoNotStretchTheLimit) {
     CloseHandle(never);
 }
 
-TEST_F(ResponsiveWaitTest, AQuitDuringTheWaitIsKeptForTheMainLoop) {
-    PostQuitMessage(3);
-    HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+// As in the save: the wait inside a busy time, whose end drains input.
+TEST_F(ResponsiveWaitTest, AQuitDuringTheBusyWaitIsKeptForTheMainLoopAndTheWaitGoesOnAnswering) {
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD_PTR answer = 0;
+    LRESULT quitAnswered = 0;
+    LRESULT answered = 0;
+    std::thread world([&] {
+        quitAnswered = SendMessageTimeoutW(window.hwnd, kQuitProbe, 3, 0, SMTO_NORMAL, 5000, &answer);
+        answered = SendMessageTimeoutW(window.hwnd, kSentProbe, 0, 0, SMTO_NORMAL, 5000, &answer);
+        SetEvent(done);
+    });
 
-    EXPECT_EQ(WaitAnswering(never, 200), static_cast<DWORD>(WAIT_TIMEOUT));
+    DWORD result;
+    {
+        const BusyScope busy;
+        result = WaitAnswering(done, 30000);
+    }
+    world.join();
+    CloseHandle(done);
 
+    EXPECT_EQ(result, static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_NE(quitAnswered, 0);
+    EXPECT_NE(answered, 0) << "after the quit the wait no longer answered";
+    EXPECT_EQ(answer, 42u);
     MSG msg{};
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was lost";
     EXPECT_EQ(msg.wParam, 3u);
-    CloseHandle(never);
 }
 
 }  // namespace

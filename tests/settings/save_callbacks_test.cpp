@@ -5,10 +5,12 @@
 #include "frm_main.h"
 #include "save_seam.h"
 #include "stderr_capture.h"
+#include "window_probe.h"
 #include <iup.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,19 +37,25 @@ public:
         current_ = nullptr;
     }
     std::vector<ShownBox> boxes;
+    std::function<void()> beforeAnswer;  // what reaches the program while the next box is up
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
         // The box has its text and its buttons once it has handled WM_INITDIALOG.
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->message == WM_INITDIALOG && current_) current_->Answer(call->hwnd);
+        if (code == HC_ACTION && current_) {
+            if (call->message == WM_INITDIALOG) current_->Answer(call->hwnd);
+            if (call->message == WM_DESTROY && current_->Seen(call->hwnd)) current_->seam_.Add("message box closed");
+        }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
+
+    bool Seen(HWND box) const { return std::find(seen_.begin(), seen_.end(), box) != seen_.end(); }
 
     void Answer(HWND box) {
         wchar_t className[32] = {};
         GetClassNameW(box, className, 32);
-        if (std::wstring(className) != L"#32770" || std::find(seen_.begin(), seen_.end(), box) != seen_.end()) return;
+        if (std::wstring(className) != L"#32770" || Seen(box)) return;
         seen_.push_back(box);
 
         ShownBox shown;
@@ -80,12 +88,36 @@ private:
             answer = answers_.front();
             answers_.pop_front();
         }
+        if (!beforeAnswer) {
+            PostAnswer(box, answer);
+            return;
+        }
+        // Once the box's own loop runs, as when another program's message comes while it is up;
+        // then the answer, which is queued behind whatever that brought.
+        pending_ = [this, box, answer, arrives = std::move(beforeAnswer)] {
+            arrives();
+            PostAnswer(box, answer);
+        };
+        beforeAnswer = nullptr;
+        SetTimer(nullptr, 0, 0, RunPending);
+    }
+
+    static void PostAnswer(HWND box, int answer) {
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+    }
+
+    static void CALLBACK RunPending(HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        if (!current_ || !current_->pending_) return;
+        const std::function<void()> pending = std::move(current_->pending_);
+        current_->pending_ = nullptr;
+        pending();
     }
 
     static BoxAnswerer* current_;
     fake::Seam& seam_;
     std::deque<int> answers_;
+    std::function<void()> pending_;
     std::vector<HWND> seen_;
     HHOOK hook_;
 };
@@ -225,6 +257,151 @@ TEST_F(SaveCallbacksTest, SaveAndRebootAsksAndRestartsOnlyOnYes) {
         }
         EXPECT_EQ(errors.Text(), "");
         EXPECT_TRUE(DialogDestroyed());
+    }
+}
+
+// ---- While a save holds the dialog, nothing in it acts
+
+// Logs "dialog hidden" in the seam's log when the window is hidden, so the place of that among the
+// save's steps shows.
+class HideWatch {
+public:
+    HideWatch(fake::Seam& seam, HWND window) : seam_(seam), window_(window) {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~HideWatch() {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    HideWatch(const HideWatch&) = delete;
+    HideWatch& operator=(const HideWatch&) = delete;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && current_ && call->hwnd == current_->window_ && call->message == WM_SHOWWINDOW &&
+            !call->wParam) {
+            current_->seam_.Add("dialog hidden");
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static HideWatch* current_;
+    fake::Seam& seam_;
+    HWND window_;
+    HHOOK hook_;
+};
+HideWatch* HideWatch::current_ = nullptr;
+
+// The windows of the real dialog that a press or a close request goes to.
+struct DialogWindows {
+    HWND dialog, exit, saveAndExit, saveAndReboot, enabled;
+};
+
+// What reaches the dialog besides the user's own input: what other programs, assistive tools among
+// them, send or post to it.
+struct Route {
+    const char* name;
+    void (*apply)(const DialogWindows& w);
+};
+
+const Route kRoutes[] = {
+    {"BM_CLICK posted to Save and reboot", [](const DialogWindows& w) { PostMessageW(w.saveAndReboot, BM_CLICK, 0, 0); }},
+    {"BM_CLICK posted to Save and exit", [](const DialogWindows& w) { PostMessageW(w.saveAndExit, BM_CLICK, 0, 0); }},
+    {"BM_CLICK posted to Exit", [](const DialogWindows& w) { PostMessageW(w.exit, BM_CLICK, 0, 0); }},
+    {"BN_CLICKED of Exit posted to the dialog",
+     [](const DialogWindows& w) {
+         PostMessageW(w.dialog, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(w.exit));
+     }},
+    {"Return sent to Save and exit", [](const DialogWindows& w) { SendMessageW(w.saveAndExit, WM_KEYDOWN, VK_RETURN, 1); }},
+    {"Space sent to enabled", [](const DialogWindows& w) { SendMessageW(w.enabled, WM_KEYDOWN, VK_SPACE, 1); }},
+    {"click posted to enabled", [](const DialogWindows& w) { window_probe::PostClick(w.enabled); }},
+    {"WM_CLOSE sent to the dialog", [](const DialogWindows& w) { SendMessageW(w.dialog, WM_CLOSE, 0, 0); }},
+    {"WM_CLOSE posted to the dialog", [](const DialogWindows& w) { PostMessageW(w.dialog, WM_CLOSE, 0, 0); }},
+    {"close box", [](const DialogWindows& w) { SendMessageW(w.dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+struct SavePhase {
+    const char* name;
+    const wchar_t* saveButton;
+    bool whileTheToolRuns;  // else while the save's message box is up
+    int answer;
+};
+
+const SavePhase kSavePhases[] = {
+    {"while the tool runs", L"Save and exit", true, IDOK},
+    {"while the information is up", L"Save and exit", false, IDOK},
+    {"while the restart question is up", L"Save and reboot", false, IDNO},
+};
+
+class DialogHeldBySaveTest : public SaveCallbacksTest {
+protected:
+    // The real dialog as start-up shows it: the filter on now, off for the next start.
+    DialogWindows ShowRealDialog() {
+        DropInstance();
+        frm = std::make_unique<CfrmMain>();
+        frm->currentEnabled = true;
+        frm->nextEnabled = false;
+        frm->buildNumber = 22631;
+        frm->BuildDialog();
+        IupSetHandle("saveTestDialog", frm->dialog);
+        IupShowXY(frm->dialog, IUP_CENTER, IUP_CENTER);
+        HWND dialog = reinterpret_cast<HWND>(IupGetAttribute(frm->dialog, "HWND"));
+        return {dialog, window_probe::ChildWithText(dialog, L"Exit"),
+                window_probe::ChildWithText(dialog, L"Save and exit"),
+                window_probe::ChildWithText(dialog, L"Save and reboot"),
+                reinterpret_cast<HWND>(IupGetAttribute(frm->nextEnabledButton, "HWND"))};
+    }
+
+    // Handles everything queued, as the main loop would; true when a quit came, which would end it.
+    static bool PumpUntilQuit() {
+        bool quit = false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        return quit;
+    }
+};
+
+TEST_F(DialogHeldBySaveTest, NoPressAndNoCloseRequestActsUntilTheSaveHasEnded) {
+    for (const SavePhase& phase : kSavePhases) {
+        for (const Route& route : kRoutes) {
+            SCOPED_TRACE(std::string(phase.name) + ", " + route.name);
+            const DialogWindows w = ShowRealDialog();
+            ASSERT_TRUE(w.dialog && w.exit && w.saveAndExit && w.saveAndReboot && w.enabled);
+            seam.script = {};
+            seam.seen = {};
+            seam.ClearLog();
+            BoxAnswerer answerer(seam, {phase.answer});
+            if (phase.whileTheToolRuns) {
+                // The wait finds the route's messages queued and handles them before the tool ends.
+                seam.script.waits = {WAIT_OBJECT_0 + 1};
+                seam.script.duringFirstWait = [&] { route.apply(w); };
+            } else {
+                answerer.beforeAnswer = [&] { route.apply(w); };
+            }
+            HideWatch hidden(seam, w.dialog);
+
+            PostMessageW(window_probe::ChildWithText(w.dialog, phase.saveButton), BM_CLICK, 0, 0);
+            const bool quit = PumpUntilQuit();
+
+            EXPECT_EQ(seam.Count("CreateProcessA"), 1) << "the tool ran again";
+            EXPECT_EQ(answerer.boxes.size(), 1u) << "the outcome was not shown once";
+            EXPECT_FALSE(frm->nextEnabled) << "the choice changed";
+            const Log log = seam.Log();
+            EXPECT_EQ(seam.Count("dialog hidden"), 1);
+            EXPECT_LT(IndexOf(log, "message box closed"), IndexOf(log, "dialog hidden"))
+                << "the dialog went before its message was answered";
+            EXPECT_TRUE(DialogDestroyed());
+            EXPECT_TRUE(quit) << "the main loop would go on without a window";
+        }
     }
 }
 

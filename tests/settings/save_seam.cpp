@@ -96,12 +96,15 @@ DWORD WINAPI FakeMsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles,
     }
     Seam& s = Seam::Current();
     DWORD result = WAIT_OBJECT_0;
+    bool first = false;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         const size_t turn = s.seen.waitLimits.size();
+        first = turn == 0;
         s.seen.waitLimits.push_back(limit);
         if (turn < s.script.waits.size()) result = s.script.waits[turn];
     }
+    if (first && s.script.duringFirstWait) s.script.duringFirstWait();
     if (result == WAIT_OBJECT_0) WaitForSingleObject(s.readsDone, kLongestFakeWaitMs);
     s.Add("MsgWaitForMultipleObjectsEx(process)");
     if (result == WAIT_FAILED) SetLastError(s.script.waitError);

@@ -2,6 +2,7 @@
 // Fakes for the seam calls of the save and the restart: the tool's pipe and process, the
 // registry and the token. Each fake records its call in one log, so tests check order too.
 #include "settings_api.h"
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Script {
 
     std::vector<std::string> chunks;  // one per successful read; then reads fail (broken pipe)
     std::vector<DWORD> waits;         // results of the process waits in turn; then WAIT_OBJECT_0
+    std::function<void()> duringFirstWait;  // what reaches the program while the tool runs
     DWORD waitError = 0;
     BOOL exitCodeRead = TRUE;
     DWORD exitCode = 0;
