@@ -12,7 +12,10 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # add_wine_test(<name> SOURCES ... [LIBS ...] [LOCKS ...] [TIMEOUT s])
 # LOCKS names shared parts of the prefix (its registry keys, its system folder) that the test
-# changes, so tests that change the same part never run at the same time.
+# changes, so tests that change the same part never run at the same time. Beyond those, every test
+# program holds the Wine session: all of them share its one desktop, foreground window, focus and
+# mouse capture, which a test that shows or presses windows must not have taken from it by another
+# test program meanwhile; so they run one at a time.
 function(add_wine_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -22,7 +25,5 @@ function(add_wine_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  if(T_LOCKS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCKS}")
-  endif()
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "wine-session;${T_LOCKS}")
 endfunction()
