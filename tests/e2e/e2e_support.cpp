@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 
 #include "window_probe.h"
 
@@ -359,36 +360,48 @@ void PressButton(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-// Coming back to the front restores the focus the dialog had. There is no event for another
-// process's focus: this polls, and the short wait on the process ends the poll at once when the
-// program ends.
-bool BringToFrontForKeys(const GalvaneProcess& galvane, HWND dialog, DWORD timeoutMs) {
-    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+namespace {
+
+// Another process's foreground and focus have no event to wait for: this polls, and the short wait
+// on the process ends the poll at once when the program ends. False when the time runs out or the
+// program ends first.
+bool PollUntil(const GalvaneProcess& galvane, DWORD timeoutMs, const std::function<bool()>& done) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        if (GetForegroundWindow() != dialog) {
-            SetForegroundWindow(dialog);
-        } else if (GetGUIThreadInfo(thread, &info) && info.hwndActive == dialog && IsChild(dialog, info.hwndFocus)) {
-            return true;
-        }
+        if (done()) return true;
         if (WaitForSingleObject(galvane.process(), 20) == WAIT_OBJECT_0) return false;
         if (GetTickCount64() >= deadline) return false;
     }
 }
 
-// There is no event for another process's focus either.
+// The keyboard focus of a thread of another process, or null.
+HWND FocusOf(DWORD thread, HWND* active = nullptr) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info)) return nullptr;
+    if (active) *active = info.hwndActive;
+    return info.hwndFocus;
+}
+
+}  // namespace
+
+// Coming back to the front restores the focus the dialog had.
+bool BringToFrontForKeys(const GalvaneProcess& galvane, HWND dialog, DWORD timeoutMs) {
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    return PollUntil(galvane, timeoutMs, [&] {
+        if (GetForegroundWindow() != dialog) {
+            SetForegroundWindow(dialog);
+            return false;
+        }
+        HWND active = nullptr;
+        HWND focus = FocusOf(thread, &active);
+        return active == dialog && IsChild(dialog, focus);
+    });
+}
+
 bool WaitForFocus(const GalvaneProcess& galvane, HWND control, DWORD timeoutMs) {
     const DWORD thread = GetWindowThreadProcessId(control, nullptr);
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        if (GetGUIThreadInfo(thread, &info) && info.hwndFocus == control) return true;
-        if (WaitForSingleObject(galvane.process(), 20) == WAIT_OBJECT_0) return false;
-        if (GetTickCount64() >= deadline) return false;
-    }
+    return PollUntil(galvane, timeoutMs, [&] { return FocusOf(thread) == control; });
 }
 
 UINT PressKey(WORD key) {

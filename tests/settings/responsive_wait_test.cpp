@@ -4,6 +4,7 @@
 #include "responsive_wait.h"
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,24 @@ protected:
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
+
+    // As the save waits: inside a busy time, until `world`, run on a thread of its own, is done.
+    static DWORD BusyWaitWhile(const std::function<void()>& world) {
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread thread([&] {
+            world();
+            SetEvent(done);
+        });
+        DWORD result;
+        {
+            const BusyScope busy;
+            result = WaitAnswering(done, 30000);
+        }
+        thread.join();
+        CloseHandle(done);
+        return result;
+    }
+
     RecordingWindow window;
 };
 
@@ -90,25 +109,15 @@ TEST_F(ResponsiveWaitTest, AnswersAndDispatchesButDropsUserInputUntilTheObjectIs
         {WM_NCLBUTTONDOWN, HTCLOSE},  {WM_SYSCOMMAND, SC_CLOSE},   {WM_CLOSE, 0},
         {WM_TOUCH, 1},
     };
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD_PTR answer = 0;
     LRESULT answered = 0;
     bool postedSeen = false;
-    std::thread world([&] {
+    const DWORD result = BusyWaitWhile([&] {
         answered = SendMessageTimeoutW(window.hwnd, kSentProbe, 0, 0, SMTO_NORMAL, 5000, &answer);
         for (const Input& i : input) PostMessageW(window.hwnd, i.message, i.wParam, 0);
         PostMessageW(window.hwnd, kPostedProbe, 0, 0);
         postedSeen = WaitForSingleObject(window.postedSeen, 10000) == WAIT_OBJECT_0;
-        SetEvent(done);
     });
-
-    DWORD result;
-    {
-        const BusyScope busy;
-        result = WaitAnswering(done, 30000);
-    }
-    world.join();
-    CloseHandle(done);
 
     EXPECT_EQ(result, static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_NE(answered, 0) << "a message sent during the wait was not answered";
@@ -175,23 +184,13 @@ TEST_F(ResponsiveWaitTest, MessagesThatKeepComingDoNotStretchTheLimit) {
 
 // As in the save: the wait inside a busy time, whose end drains input.
 TEST_F(ResponsiveWaitTest, AQuitDuringTheBusyWaitIsKeptForTheMainLoopAndTheWaitGoesOnAnswering) {
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD_PTR answer = 0;
     LRESULT quitAnswered = 0;
     LRESULT answered = 0;
-    std::thread world([&] {
+    const DWORD result = BusyWaitWhile([&] {
         quitAnswered = SendMessageTimeoutW(window.hwnd, kQuitProbe, 3, 0, SMTO_NORMAL, 5000, &answer);
         answered = SendMessageTimeoutW(window.hwnd, kSentProbe, 0, 0, SMTO_NORMAL, 5000, &answer);
-        SetEvent(done);
     });
-
-    DWORD result;
-    {
-        const BusyScope busy;
-        result = WaitAnswering(done, 30000);
-    }
-    world.join();
-    CloseHandle(done);
 
     EXPECT_EQ(result, static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_NE(quitAnswered, 0);
