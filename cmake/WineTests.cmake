@@ -10,14 +10,13 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-# add_wine_test(<name> SOURCES ... [LIBS ...] [LOCKS ...] [TIMEOUT s])
-# LOCKS names shared parts of the prefix (its registry keys, its system folder) that the test
-# changes, so tests that change the same part never run at the same time. Beyond those, every test
-# program holds the Wine session: all of them share its one desktop, foreground window, focus and
-# mouse capture, which a test that shows or presses windows must not have taken from it by another
-# test program meanwhile; so they run one at a time.
+# add_wine_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s])
+# Every test program holds the Wine session, so they run one at a time: all of them share its one
+# desktop, foreground window, focus and mouse capture, which a test that shows or presses windows
+# must not have taken from it by another test program meanwhile, and some change the prefix's
+# registry or system folder, which others read.
 function(add_wine_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
@@ -25,5 +24,5 @@ function(add_wine_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "wine-session;${T_LOCKS}")
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine-session)
 endfunction()

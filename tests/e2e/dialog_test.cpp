@@ -75,7 +75,7 @@ TEST_F(DialogEndToEnd, ShowsEnabledNowAndDisabledForTheNextStart) {
     e2e::GalvaneProcess galvane(state_.path());
     HWND dialog = e2e::WaitForWindow(galvane, L"IupDialog", L"Galvane");
     ASSERT_NE(dialog, nullptr) << "no dialog; output: " << galvane.ErrorOutput();
-    // The other test programs open their windows in the middle of the screen, over this one.
+    // Its pixels are read from the screen: in a corner, no window that opens centred covers them.
     window_probe::MoveToCorner(dialog);
 
     std::vector<HWND> stateField = ChildrenOfClass(dialog, L"IupFlatFrame");

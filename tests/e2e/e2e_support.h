@@ -129,8 +129,8 @@ std::wstring MessageBoxText(HWND box);
 // Presses a button of a dialog by its id (IDOK, IDYES, IDNO, ...), as a click would.
 void PressButton(HWND dialog, int id);
 // Brings the dialog to the front until it is the foreground window with a control of it focused,
-// since keyboard input goes to the foreground window and test programs running beside this one
-// show windows that take it. False when that does not happen in time or the program ends.
+// since keyboard input goes to the foreground window, which a newly shown window need not be.
+// False when that does not happen in time or the program ends.
 bool BringToFrontForKeys(const GalvaneProcess& process, HWND dialog, DWORD timeoutMs = kDefaultTimeoutMs);
 // Waits until `control` holds the keyboard focus of its program's thread; false when the time runs
 // out or the program ends.
@@ -139,7 +139,7 @@ bool WaitForFocus(const GalvaneProcess& process, HWND control, DWORD timeoutMs =
 // events that went in (2 when all did).
 UINT PressKey(WORD key);
 // A real left click in the middle of `window`, through the input queue as a mouse gives it. Its
-// top-level window is raised above the others first, since tests share the screen.
+// top-level window is raised above the others first, so that no other window takes the click.
 void RealClick(HWND window);
 
 // ---- Fixture ----

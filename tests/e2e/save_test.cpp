@@ -20,7 +20,7 @@ using window_probe::ChildWithText;
 // Takes the prefix's uwfmgr.exe away for one test and puts it back afterwards, however the test
 // ends. The prefix holds a link to the stand-in there, and Wine moves the file at a link's end,
 // never the link (even when asked to open the link itself); so the file at the end is moved
-// aside, and the link meanwhile leads nowhere. The test program holds the system folder's lock.
+// aside, and the link meanwhile leads nowhere. No other test program runs meanwhile.
 class ToolTakenAway {
 public:
     ToolTakenAway() {

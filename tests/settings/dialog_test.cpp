@@ -235,8 +235,8 @@ TEST_F(DialogTest, FirstLabelIsFixedAndTheActionButtonsAreEquallyWide) {
 
 TEST_F(DialogTest, FocusIsOnSaveAndRebootOnceShown) {
     Show(false, false);
-    // A window shown meanwhile by another program on the screen takes the foreground, and this
-    // thread's focus with it; the dialog gives the same button the focus when active again.
+    // Should another window have taken the foreground since, and this thread's focus with it, the
+    // dialog gives the same button the focus when active again.
     SetActiveWindow(dialogWindow);
 
     EXPECT_EQ(GetFocus(), Child(L"Save and reboot"));

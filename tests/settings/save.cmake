@@ -1,6 +1,6 @@
 # The save through uwfmgr.exe, the restart, and the two save callbacks: through the seam, with
 # the real IUP layer for the message boxes, and against the uwfmgr.exe stand-in in the prefix
-# (which lives in its system folder, hence the lock).
+# (which lives in its system folder).
 add_wine_test(settings_save_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/save_seam.cpp
@@ -9,6 +9,5 @@ add_wine_test(settings_save_tests
     ${CMAKE_CURRENT_LIST_DIR}/restart_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_callbacks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_real_test.cpp
-  LIBS galvane_core user32 test_support
-  LOCKS prefix-system32)
+  LIBS galvane_core user32 test_support)
 add_dependencies(settings_save_tests uwfmgr_double)

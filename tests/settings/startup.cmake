@@ -8,7 +8,6 @@ add_wine_test(settings_startup_tests
     ${CMAKE_CURRENT_LIST_DIR}/read_only_setting_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filter_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frm_main_test.cpp
-  LIBS galvane_core fake_wmi e2e_support test_support
-  LOCKS prefix-registry)
+  LIBS galvane_core fake_wmi e2e_support test_support)
 # One test loads the simulated filter through the prefix's COM.
 add_dependencies(settings_startup_tests simfilter)
