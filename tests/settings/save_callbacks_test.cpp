@@ -25,7 +25,8 @@ struct ShownBox {
 };
 
 // Answers this thread's message boxes once they are set up, with the given buttons in turn
-// (then No where there is one, else OK), and records each box. Each box is logged in the seam.
+// (then No where there is one, else OK), and records each box. Each box, and the hiding of the
+// window to watch, is logged in the seam, so their place among the save's steps shows.
 class BoxAnswerer {
 public:
     BoxAnswerer(fake::Seam& seam, std::deque<int> answers) : seam_(seam), answers_(std::move(answers)) {
@@ -38,6 +39,7 @@ public:
     }
     std::vector<ShownBox> boxes;
     std::function<void()> beforeAnswer;  // what reaches the program while the next box is up
+    HWND watchHiding = nullptr;          // logged as "dialog hidden" when hidden
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -46,6 +48,8 @@ private:
         if (code == HC_ACTION && current_) {
             if (call->message == WM_INITDIALOG) current_->Answer(call->hwnd);
             if (call->message == WM_DESTROY && current_->Seen(call->hwnd)) current_->seam_.Add("message box closed");
+            if (call->message == WM_SHOWWINDOW && !call->wParam && call->hwnd == current_->watchHiding)
+                current_->seam_.Add("dialog hidden");
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
@@ -262,38 +266,6 @@ TEST_F(SaveCallbacksTest, SaveAndRebootAsksAndRestartsOnlyOnYes) {
 
 // ---- While a save holds the dialog, nothing in it acts
 
-// Logs "dialog hidden" in the seam's log when the window is hidden, so the place of that among the
-// save's steps shows.
-class HideWatch {
-public:
-    HideWatch(fake::Seam& seam, HWND window) : seam_(seam), window_(window) {
-        current_ = this;
-        hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, Hook, nullptr, GetCurrentThreadId());
-    }
-    ~HideWatch() {
-        UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
-    }
-    HideWatch(const HideWatch&) = delete;
-    HideWatch& operator=(const HideWatch&) = delete;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && current_ && call->hwnd == current_->window_ && call->message == WM_SHOWWINDOW &&
-            !call->wParam) {
-            current_->seam_.Add("dialog hidden");
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static HideWatch* current_;
-    fake::Seam& seam_;
-    HWND window_;
-    HHOOK hook_;
-};
-HideWatch* HideWatch::current_ = nullptr;
-
 // The windows of the real dialog that a press or a close request goes to.
 struct DialogWindows {
     HWND dialog, exit, saveAndExit, saveAndReboot, enabled;
@@ -380,6 +352,7 @@ TEST_F(DialogHeldBySaveTest, NoPressAndNoCloseRequestActsUntilTheSaveHasEnded) {
             seam.seen = {};
             seam.ClearLog();
             BoxAnswerer answerer(seam, {phase.answer});
+            answerer.watchHiding = w.dialog;
             if (phase.whileTheToolRuns) {
                 // The wait finds the route's messages queued and handles them before the tool ends.
                 seam.script.waits = {WAIT_OBJECT_0 + 1};
@@ -387,7 +360,6 @@ TEST_F(DialogHeldBySaveTest, NoPressAndNoCloseRequestActsUntilTheSaveHasEnded) {
             } else {
                 answerer.beforeAnswer = [&] { route.apply(w); };
             }
-            HideWatch hidden(seam, w.dialog);
 
             PostMessageW(window_probe::ChildWithText(w.dialog, phase.saveButton), BM_CLICK, 0, 0);
             const bool quit = PumpUntilQuit();
